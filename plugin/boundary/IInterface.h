@@ -1,0 +1,46 @@
+#pragma once
+// The root of the boundary object model.
+//
+// Contract: every object that crosses between host and library is called by
+// the position of an operation in its table of virtual operations, slot 0
+// first. Slot 0 is one entry, Destroy(flags): it runs the object's destructor
+// and, when bit 0 of flags is set, also frees its memory; it returns the
+// object's address. This is how hosts built with the Windows compilers call a
+// deleting destructor, and it keeps the compiler's own destructor pair out of
+// the table, which would otherwise take two slots with GCC and Clang.
+//
+// Rules that keep the table layout identical for every compiler:
+//  - interfaces have protected non-virtual destructors, so `delete` through
+//    an interface does not compile; release objects through Destroy (see
+//    BoundaryHandle.h);
+//  - a class that adds slots to a chain must not declare a virtual
+//    destructor (it would take table entries in the middle of the chain);
+//    only a final class, which adds no slots, may;
+//  - no overloaded virtual functions in one interface, single inheritance,
+//    no class returned by value from a virtual function, no exception
+//    crosses the boundary;
+//  - results are fixed-width: bool is one byte, ints are 32-bit signed.
+//
+// Interface names are zero-terminated texts compared exactly and
+// case-sensitively; there is no reference counting.
+
+#include <cstdint>
+
+static_assert(sizeof(bool) == 1, "boundary booleans are one byte");
+
+namespace tavo {
+
+inline constexpr unsigned kDestroyFree = 1u;  // bit 0 of Destroy's flags
+
+class IInterface {
+public:
+    virtual void* Destroy(unsigned flags) = 0;                   // slot 0
+    virtual IInterface* QueryInterface(const char* name) = 0;    // slot 1
+    virtual const char* GetName() = 0;                           // slot 2
+    virtual std::int32_t GetVersion() = 0;                       // slot 3
+
+protected:
+    ~IInterface() = default;
+};
+
+}  // namespace tavo
