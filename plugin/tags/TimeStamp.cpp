@@ -1,0 +1,9 @@
+#include "tags/TimeStamp.h"
+
+#include "tags/platform/SystemClock.h"
+
+namespace tavo {
+
+std::uint64_t CurrentTimeMs() { return TimeStampFromFileTime(SystemTimeAsFileTime()); }
+
+}  // namespace tavo
