@@ -1,0 +1,66 @@
+#pragma once
+// Protocol_TAVO: the system-variables protocol. It presents the panel's
+// system variables as tags and reads and writes them through the device
+// services that the host hands over.
+//
+// Final class: it adds no slots, so it alone may have a (virtual) destructor;
+// slot 0 destroys it through DestroyObject. Its overrides are spread over
+// several sources, one per concern; each declaration names its file.
+
+#include <cstdint>
+
+#include "framework/ProtgenProtocol.h"
+
+namespace tavo {
+
+class Protocol_TAVO final : public ProtgenProtocol {
+public:
+    static constexpr const char* kClassName = "Protocol_TAVO";
+    static constexpr const char* kProtocolName = "TAVO";
+    static constexpr std::int32_t kVersion = 100;
+    static constexpr std::int32_t kProtocolVersion = 217;
+    static constexpr std::int32_t kProtocolSubtype = 0;
+    static constexpr const char* kDescription = "System Variables";
+
+    Protocol_TAVO();
+    Protocol_TAVO(const Protocol_TAVO&) = delete;
+    Protocol_TAVO& operator=(const Protocol_TAVO&) = delete;
+    // Own data first, then ProtocolBase destroys the listed tags.
+    virtual ~Protocol_TAVO();
+
+    // --- Constant answers (Protocol_TAVO.cpp) ---
+    void* Destroy(unsigned flags) override;
+    IInterface* QueryInterface(const char* name) override;
+    const char* GetName() override;
+    std::int32_t GetVersion() override;
+    const char* GetProtocolName() override;
+    std::int32_t GetProtocolVersion() override;
+    std::int32_t GetProtocolSubtype() override;
+    const char* GetDescription() override;
+    std::int32_t GetMaxTime(std::int32_t argument) override;
+    const char* const* GetSpecFieldNames() override;
+
+    // --- Configuration (Protocol_TAVO_Configure.cpp) ---
+    bool Configure(const char* configuration) override;
+
+    // --- Tags (Protocol_TAVO_NewTag.cpp) ---
+    ITag* NewTag(const char* specification) override;
+
+    // --- Lifecycle and device services (Protocol_TAVO_Lifecycle.cpp) ---
+    bool Control(std::int32_t code, void* data) override;
+    bool Start() override;
+    bool Stop() override;
+
+    // --- Element reads and writes (Protocol_TAVO_Elements.cpp) ---
+    bool ReadElements(ITag* tag, std::int32_t index, void* buffer, std::int32_t count) override;
+    bool WriteElements(ITag* tag, std::int32_t index, const void* data, std::int32_t count) override;
+
+    // --- Console and description (Protocol_TAVO_Console.cpp) ---
+    bool ConsoleCommand(const char* line, char* output, std::int32_t size) override;
+    const char* GetXmlDescription() override;
+
+private:
+    // Protocol_TAVO's own data goes here.
+};
+
+}  // namespace tavo
