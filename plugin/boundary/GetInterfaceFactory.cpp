@@ -1,2 +1,41 @@
-// Placeholder until the factories exist; replaced by the boundary work.
-extern "C" __attribute__((visibility("default"))) void* GetInterfaceFactory() { return nullptr; }
+// The library's only export and its one static object. This source is the
+// only one of the shared library; it is also the one place that knows the
+// library's protocol classes, so that the boundary never includes them.
+#include "boundary/InterfaceFactory.h"
+#include "boundary/NameMatch.h"
+#include "sysvars/Protocol_TAVO.h"
+
+#ifdef _WIN32
+#define TAVO_EXPORT __declspec(dllexport)
+#else
+#define TAVO_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace tavo {
+namespace {
+
+struct ProtocolRow {
+    const char* name;
+    IProtocol* (*make)();
+};
+
+constexpr ProtocolRow kProtocols[] = {
+    {Protocol_TAVO::kProtocolName, [] () -> IProtocol* { return new Protocol_TAVO(); }},
+};
+
+IProtocol* MakeProtocol(const char* name) {
+    for (const ProtocolRow& row : kProtocols) {
+        if (NameEquals(name, row.name)) {
+            return row.make();
+        }
+    }
+    return nullptr;
+}
+
+// Built at load, destroyed at unload.
+InterfaceFactory theInterfaceFactory{&MakeProtocol};
+
+}  // namespace
+}  // namespace tavo
+
+extern "C" TAVO_EXPORT tavo::IInterfaceFactory* GetInterfaceFactory() { return &tavo::theInterfaceFactory; }

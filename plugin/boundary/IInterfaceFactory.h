@@ -1,0 +1,25 @@
+#pragma once
+// The interface factory shape, offered in both directions: the library hands
+// its own out through GetInterfaceFactory, and the host hands one to the
+// protocol module's Init so that the module can obtain the host's services.
+//
+// Contract: GetInterface returns an object that implements the named
+// interface (exact, case-sensitive name) or null; the object stays owned by
+// the side that made it. ReleaseInterface hands an object back to that side;
+// the receiver decides what it means (the library's factory ignores it).
+// The factory is not an IInterface: it has no destructor slot.
+
+#include "boundary/IInterface.h"
+
+namespace tavo {
+
+class IInterfaceFactory {
+public:
+    virtual IInterface* GetInterface(const char* name) = 0;        // slot 0
+    virtual void ReleaseInterface(IInterface* object) = 0;         // slot 1
+
+protected:
+    ~IInterfaceFactory() = default;
+};
+
+}  // namespace tavo

@@ -1,0 +1,34 @@
+#include "boundary/ProtocolFactory.h"
+
+#include "boundary/NameMatch.h"
+#include "framework/IProtocol.h"
+
+namespace tavo {
+
+void* ProtocolFactory::Destroy(unsigned /*flags*/) { return this; }
+
+IInterface* ProtocolFactory::QueryInterface(const char* name) {
+    if (NameEquals(name, kClassName) || NameEquals(name, kInterfaceName)) {
+        return this;
+    }
+    return nullptr;
+}
+
+const char* ProtocolFactory::GetName() { return kName; }
+
+std::int32_t ProtocolFactory::GetVersion() { return kVersion; }
+
+IProtocol* ProtocolFactory::CreateProtocol(const char* name) {
+    if (maker_ == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    return maker_(name);
+}
+
+void ProtocolFactory::DestroyProtocol(IProtocol* protocol) {
+    if (protocol != nullptr) {
+        protocol->Destroy(kDestroyFree);
+    }
+}
+
+}  // namespace tavo
