@@ -1,0 +1,165 @@
+// The protocol module obtaining and handing back the host's services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StandInHostFactory.h"
+#include "boundary/HostServices.h"
+#include "boundary/ProtModule.h"
+
+namespace tavo {
+namespace {
+
+using testing::kAllServices;
+using testing::kRequiredServices;
+using testing::StandInHostFactory;
+using Names = std::vector<std::string>;
+
+Names Without(const Names& names, const std::string& missing) {
+    Names result;
+    for (const std::string& name : names) {
+        if (name != missing) {
+            result.push_back(name);
+        }
+    }
+    return result;
+}
+
+bool NoServiceHeld() {
+    for (const HostServiceRow& row : kHostServiceRows) {
+        if (HostServicePointer(row.service) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct MissingCase {
+    const char* missing;
+    const char* message;
+    Names handedBack;
+};
+
+class MissingRequiredService : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingRequiredService, InitFailsAndHandsBackWhatItObtained) {
+    const MissingCase& c = GetParam();
+    StandInHostFactory host(Without(kAllServices, c.missing));
+    ProtModule module;
+
+    EXPECT_FALSE(module.Init(&host));
+    EXPECT_STREQ(module.GetErrorText(), c.message);
+    EXPECT_EQ(host.released, c.handedBack);
+    // Asking stops at the missing service.
+    EXPECT_EQ(host.requested.back(), c.missing);
+    EXPECT_EQ(host.requested.size(), c.handedBack.size() + 1);
+    EXPECT_EQ(module.UseCount(), 0);
+    EXPECT_TRUE(NoServiceHeld());
+
+    module.Exit();  // nothing to undo
+    EXPECT_EQ(host.released, c.handedBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachRequiredService, MissingRequiredService,
+    ::testing::Values(MissingCase{"IMultiTask2", "IMultiTask2 not created", {}},
+                      MissingCase{"ISerialFactory", "ISerialFactory not created", {"IMultiTask2"}},
+                      MissingCase{"ISocketFactory", "ISocketFactory not created", {"IMultiTask2", "ISerialFactory"}},
+                      MissingCase{"ICDSBuffer", "piCDSBuffer not created",
+                                  {"IMultiTask2", "ISerialFactory", "ISocketFactory"}}));
+
+TEST(ProtModule, RequiredServicesAloneAreEnough) {
+    StandInHostFactory host(kRequiredServices);
+    ProtModule module;
+
+    ASSERT_TRUE(module.Init(&host));
+    EXPECT_EQ(host.requested, kAllServices);
+    EXPECT_EQ(module.UseCount(), 1);
+    EXPECT_EQ(HostServicePointer(HostService::SocketFactory), host.Service("ISocketFactory"));
+    for (HostService optional : {HostService::Diag, HostService::PermanentStorage, HostService::DriverInterface,
+                                 HostService::Smux, HostService::FastTimer}) {
+        EXPECT_EQ(HostServicePointer(optional), nullptr);
+    }
+
+    module.Exit();
+    EXPECT_EQ(host.released, kRequiredServices);
+    EXPECT_TRUE(NoServiceHeld());
+}
+
+TEST(ProtModule, ExitHandsBackInItsOwnOrder) {
+    StandInHostFactory host(kAllServices);
+    ProtModule module;
+    ASSERT_TRUE(module.Init(&host));
+    module.Exit();
+    const Names expected = {"IFastTimer",  "ISmux",          "IDriverInterface", "IDiag",     "IPermanentStorage",
+                            "IMultiTask2", "ISerialFactory", "ISocketFactory",   "ICDSBuffer"};
+    EXPECT_EQ(host.released, expected);
+    EXPECT_TRUE(NoServiceHeld());
+}
+
+TEST(ProtModule, NestedInitAndExitObtainAndReleaseOnce) {
+    StandInHostFactory host(kAllServices);
+    StandInHostFactory other(kAllServices);
+    ProtModule module;
+
+    ASSERT_TRUE(module.Init(&host));
+    ASSERT_TRUE(module.Init(&other));  // the first factory stays in use
+    EXPECT_EQ(module.UseCount(), 2);
+    EXPECT_EQ(host.requested.size(), kAllServices.size());
+    EXPECT_TRUE(other.requested.empty());
+
+    module.Exit();
+    EXPECT_TRUE(host.released.empty());
+    EXPECT_EQ(module.UseCount(), 1);
+    module.Exit();
+    EXPECT_EQ(host.released.size(), kAllServices.size());
+    EXPECT_TRUE(other.released.empty());
+    EXPECT_EQ(module.UseCount(), 0);
+}
+
+TEST(ProtModule, ExitOnAFreshModuleDoesNothing) {
+    ProtModule module;
+    module.Exit();
+    EXPECT_EQ(module.UseCount(), 0);
+    EXPECT_STREQ(module.GetErrorText(), "");
+}
+
+TEST(ProtModule, InitAfterAFailureStartsAgainAndKeepsTheOldMessage) {
+    StandInHostFactory lacking(Without(kAllServices, "ISerialFactory"));
+    StandInHostFactory complete(kAllServices);
+    ProtModule module;
+
+    EXPECT_FALSE(module.Init(&lacking));
+    ASSERT_TRUE(module.Init(&complete));
+    EXPECT_EQ(complete.requested.front(), "IMultiTask2");
+    EXPECT_STREQ(module.GetErrorText(), "ISerialFactory not created");
+    module.Exit();
+    EXPECT_EQ(complete.released.size(), kAllServices.size());
+}
+
+TEST(ProtModule, InitWithoutAHostFactoryFails) {
+    ProtModule module;
+    EXPECT_FALSE(module.Init(nullptr));
+    EXPECT_STREQ(module.GetErrorText(), "IMultiTask2 not created");
+    EXPECT_EQ(module.UseCount(), 0);
+}
+
+TEST(ProtModule, DestructionAndSlotZeroPerformOneExit) {
+    StandInHostFactory host(kAllServices);
+    {
+        ProtModule module;
+        ASSERT_TRUE(module.Init(&host));
+    }
+    EXPECT_EQ(host.released.size(), kAllServices.size());
+
+    StandInHostFactory again(kRequiredServices);
+    ProtModule module;
+    ASSERT_TRUE(module.Init(&again));
+    EXPECT_EQ(module.Destroy(kDestroyFree), &module);  // the library's object: not freed
+    EXPECT_EQ(again.released, kRequiredServices);
+    EXPECT_EQ(module.UseCount(), 0);
+}
+
+}  // namespace
+}  // namespace tavo
