@@ -1,0 +1,20 @@
+#include "sysvars/Tag_TAVO.h"
+
+#include <utility>
+
+#include "boundary/DestroyObject.h"
+
+namespace tavo {
+
+Tag_TAVO::Tag_TAVO(std::string specification) : ProtgenTag(std::move(specification)) {}
+
+void* Tag_TAVO::Destroy(unsigned flags) { return DestroyObject(this, flags); }
+
+ITag* Tag_TAVO::Clone() { return new Tag_TAVO(*this); }
+
+bool Tag_TAVO::Fail(const std::string& text) {
+    SetErrorText(text);
+    return false;
+}
+
+}  // namespace tavo

@@ -1,0 +1,48 @@
+#pragma once
+// Tag_TAVO: the tag class of Protocol_TAVO. It adds no data; it parses this
+// protocol's tag specification text and makes copies of itself.
+//
+// Final, so its destructor may be virtual (no slots follow it); slot 0
+// destroys the whole object.
+
+#include <cstdint>
+#include <string>
+
+#include "tags/ProtgenTag.h"
+#include "tags/TagCatalogue.h"
+
+namespace tavo {
+
+class Protocol_TAVO;
+
+inline constexpr const char* kThreeSpecificationFields = "there must be 3 tag specification fields";
+inline constexpr const char* kMemTypeFieldMissing = "memType field missing";
+inline constexpr const char* kSubIndexFieldMissing = "subIndex field missing";
+inline constexpr const char* kDefaultDataTypeName = "unsignedByte";
+inline constexpr const char* kCantAccessModel = "Can't access model";
+inline constexpr const char* kCantAccessMemoryType = "Can't access memory type";
+inline constexpr const char* kNotAllowedIcomType = "not allowed icom type";
+inline constexpr const char* kInvalidNaturalDataType = "invalid natural data type for this memory type";
+
+class Tag_TAVO final : public ProtgenTag {
+public:
+    explicit Tag_TAVO(std::string specification);
+    virtual ~Tag_TAVO() = default;
+    Tag_TAVO& operator=(const Tag_TAVO&) = delete;
+
+    void* Destroy(unsigned flags) override;  // slot 0
+    ITag* Clone() override;                  // slot 1
+
+    // Parses the tag's own specification against the protocol's catalogue
+    // and its global model; false after SetErrorText with the reason.
+    bool ParseSpecification(const Protocol_TAVO& protocol);
+    // The same against any catalogue and model name.
+    bool ParseSpecification(const TagCatalogue& catalogue, const std::string& model);
+
+private:
+    Tag_TAVO(const Tag_TAVO&) = default;
+
+    bool Fail(const std::string& text);
+};
+
+}  // namespace tavo

@@ -1,0 +1,70 @@
+#pragma once
+// ProtgenTag: the specification text, the data type, the address in a memory
+// type and the references into the catalogue, with the addressing built on
+// them.
+//
+// Adds slots 14 (DeviceTransform) and 15 (SelectItem) after TagBase's, so it
+// declares no virtual destructor; the final tag class destroys the object.
+// The memory type and model family are not owned: the catalogue outlives
+// every tag made from it.
+
+#include <cstdint>
+#include <string>
+
+#include "tags/MemoryType.h"
+#include "tags/TagBase.h"
+
+namespace tavo {
+
+inline constexpr const char* kIndexOutOfRange = "Index out of range";
+inline constexpr const char* kSubindexInvalid = "Subindex invalid";
+
+class ProtgenTag : public TagBase {
+public:
+    std::int32_t ByteOffset() const override;                                    // slot 2
+    std::int32_t BitOffset() const override;                                     // slot 3
+    const char* Specification() const override;                                  // slot 4
+    std::int32_t DataType() const override;                                      // slot 5
+    std::int32_t Size() const override;                                          // slot 6
+    std::int32_t ElementType() const override;                                   // slot 7
+    bool IsReadOnly() const override;                                            // slot 10
+    bool IsWriteOnly() const override;                                           // slot 11
+    bool ConvertValue(const void* source, void* target, bool toDevice) override; // slot 12
+    virtual bool DeviceTransform(void* buffer, bool toDevice);                   // slot 14
+    virtual bool SelectItem(std::int32_t item);                                  // slot 15
+
+    // Sets index and subindex from an address field ("index[.subindex]") and
+    // checks them against the memory type; needs the data type and memory
+    // type set. False after SetErrorText with the reason.
+    bool ParseAddress(const std::string& text);
+
+    const std::string& SpecificationText() const { return specification_; }
+    std::int32_t Group() const { return group_; }
+    std::int32_t Index() const { return index_; }
+    std::int32_t Subindex() const { return subindex_; }
+    const MemoryType* GetMemoryType() const { return memoryType_; }
+    const ModelFamily* GetModelFamily() const { return modelFamily_; }
+
+protected:
+    explicit ProtgenTag(std::string specification);
+    ProtgenTag(const ProtgenTag&) = default;
+    ProtgenTag& operator=(const ProtgenTag&) = default;
+    ~ProtgenTag() = default;
+
+    // Byte size of one natural item of the memory type (0 without one).
+    std::int32_t NaturalSize() const;
+    // True when the memory type is bit-addressed.
+    bool NaturalIsBoolean() const;
+
+    std::string specification_;
+    std::int32_t group_ = -1;
+    std::int32_t dataType_ = 0;
+    std::int32_t size_ = 0;
+    std::int32_t elementType_ = 0;
+    std::int32_t index_ = 0;
+    std::int32_t subindex_ = 0;
+    const MemoryType* memoryType_ = nullptr;
+    const ModelFamily* modelFamily_ = nullptr;
+};
+
+}  // namespace tavo

@@ -1,0 +1,43 @@
+// Reading and checking the address field of a tag specification.
+#include <string_view>
+
+#include "tags/DataTypes.h"
+#include "tags/ProtgenTag.h"
+#include "tags/SpecificationNumbers.h"
+#include "tags/TagHelpers.h"
+
+namespace tavo {
+
+bool ProtgenTag::ParseAddress(const std::string& text) {
+    const std::string_view field = text;
+    const std::size_t dot = field.find('.');
+    // Read at 64 bits: a number beyond the 32-bit range is out of range,
+    // never wrapped into a valid position.
+    const std::int64_t index = ReadAutoBaseInteger(field.substr(0, dot));
+    const std::int64_t subindex = dot == std::string_view::npos ? 0 : ReadAutoBaseInteger(field.substr(dot + 1));
+
+    if (memoryType_ == nullptr || index < memoryType_->minIndex || index > memoryType_->maxIndex) {
+        SetErrorText(kIndexOutOfRange);
+        return false;
+    }
+    index_ = static_cast<std::int32_t>(index);
+
+    const std::int64_t natural = NaturalSize();
+    bool subindexValid = subindex >= 0;
+    if (subindexValid && IsBooleanTag(*this)) {
+        subindexValid = subindex < natural * 8;
+    } else if (subindexValid && subindex != 0) {
+        // An element type without a size (the type "object") has no
+        // elements inside an item to select.
+        const std::int64_t elementSize = ElementSize(*this);
+        subindexValid = elementSize != 0 && subindex < natural / elementSize;
+    }
+    if (!subindexValid) {
+        SetErrorText(kSubindexInvalid);
+        return false;
+    }
+    subindex_ = static_cast<std::int32_t>(subindex);
+    return true;
+}
+
+}  // namespace tavo

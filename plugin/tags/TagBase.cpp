@@ -1,0 +1,94 @@
+#include "tags/TagBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tags/BitPacking.h"
+#include "tags/TagHelpers.h"
+#include "tags/ValueModifiers.h"
+#include "tags/WorkBuffer.h"
+
+namespace tavo {
+
+namespace {
+
+constexpr std::size_t kStackConversionBytes = 256;
+
+std::size_t ByteCount(std::int32_t size) { return size > 0 ? static_cast<std::size_t>(size) : 0; }
+
+}  // namespace
+
+std::int32_t TagBase::StorageSize() const {
+    if (IsBooleanTag(*this)) {
+        return BytesSpanned(BitOffset(), Size());
+    }
+    return Size();
+}
+
+bool TagBase::Convert(const void* source, void* target, bool toDevice) {
+    return ConvertValue(source, target, toDevice);
+}
+
+bool TagBase::IsReadOnly() const { return false; }
+
+bool TagBase::IsWriteOnly() const { return false; }
+
+bool TagBase::ConvertValue(const void* source, void* target, bool toDevice) {
+    const std::size_t valueBytes = ByteCount(Size());
+    const std::size_t storageBytes = ByteCount(StorageSize());
+    WorkBuffer<kStackConversionBytes> work(std::max(valueBytes, storageBytes));
+    std::uint8_t* buffer = work.Data();
+    if (buffer == nullptr) {
+        return false;
+    }
+    const auto* in = static_cast<const std::uint8_t*>(source);
+    auto* out = static_cast<std::uint8_t*>(target);
+    const bool boolean = IsBooleanTag(*this);
+
+    auto failAt = [this](const std::string& name) {
+        SetErrorText(kConversionErrorAt + name);
+        return false;
+    };
+
+    if (toDevice) {
+        if (valueBytes != 0) {
+            std::memcpy(buffer, in, valueBytes);
+        }
+        for (const std::string& name : modifiers_) {
+            if (!ApplyModifier(buffer, name.c_str(), true)) {
+                return failAt(name);
+            }
+        }
+        if (boolean) {
+            PackBits(out, buffer, BitOffset(), Size());
+        } else if (storageBytes != 0) {
+            std::memcpy(out, buffer, storageBytes);
+        }
+        return true;
+    }
+
+    if (boolean) {
+        UnpackBits(buffer, in, BitOffset(), Size());
+    } else if (storageBytes != 0) {
+        std::memcpy(buffer, in, storageBytes);
+    }
+    for (auto name = modifiers_.rbegin(); name != modifiers_.rend(); ++name) {
+        if (!ApplyModifier(buffer, name->c_str(), false)) {
+            return failAt(*name);
+        }
+    }
+    if (valueBytes != 0) {
+        std::memcpy(out, buffer, valueBytes);
+    }
+    return true;
+}
+
+bool TagBase::ApplyModifier(void* buffer, const char* name, bool toDevice) {
+    const ValueModifier* modifier = FindValueModifier(name);
+    if (modifier == nullptr) {
+        return false;
+    }
+    return modifier->apply(static_cast<std::uint8_t*>(buffer), *this, toDevice);
+}
+
+}  // namespace tavo

@@ -1,0 +1,45 @@
+#pragma once
+// TagBase: the value modifiers, the error text, and the conversion between
+// device bytes and the host's value.
+//
+// Adds slots 12 (ConvertValue) and 13 (ApplyModifier) after ITag's, so it
+// declares no virtual destructor (see boundary/IInterface.h); the final
+// class of a chain destroys the object through slot 0.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tags/ITag.h"
+
+namespace tavo {
+
+// Prefix of the error text left by a modifier that could not be applied.
+inline constexpr const char* kConversionErrorAt = "Conversion error at: ";
+
+class TagBase : public ITag {
+public:
+    std::int32_t StorageSize() const override;                                    // slot 8
+    bool Convert(const void* source, void* target, bool toDevice) override;       // slot 9
+    bool IsReadOnly() const override;                                             // slot 10
+    bool IsWriteOnly() const override;                                            // slot 11
+    virtual bool ConvertValue(const void* source, void* target, bool toDevice);   // slot 12
+    virtual bool ApplyModifier(void* buffer, const char* name, bool toDevice);    // slot 13
+
+    const std::vector<std::string>& Modifiers() const { return modifiers_; }
+    const std::string& ErrorText() const { return errorText_; }
+    void SetErrorText(const std::string& text) { errorText_ = text; }
+
+protected:
+    TagBase() = default;
+    TagBase(const TagBase&) = default;
+    TagBase& operator=(const TagBase&) = default;
+    ~TagBase() = default;
+
+    std::vector<std::string> modifiers_;
+
+private:
+    std::string errorText_;
+};
+
+}  // namespace tavo

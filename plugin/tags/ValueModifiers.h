@@ -1,0 +1,24 @@
+#pragma once
+// The value modifiers a tag specification may list after its data type.
+// Each works in place on a tag's value in host layout (Size() bytes) and
+// returns false, possibly after changing some of it, when it cannot apply.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "tags/ITag.h"
+
+namespace tavo {
+
+struct ValueModifier {
+    const char* name;  // compared exactly
+    bool (*apply)(std::uint8_t* buffer, const ITag& tag, bool toDevice);
+};
+
+// Every modifier, in the order they are documented.
+std::span<const ValueModifier> ValueModifierTable();
+// The modifier with exactly this name, or null.
+const ValueModifier* FindValueModifier(std::string_view name);
+
+}  // namespace tavo
