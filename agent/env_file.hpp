@@ -1,0 +1,33 @@
+#pragma once
+// The environment file: NAME=value lines with the usual extras (comments, blank
+// lines, an "export" prefix, single and double quotes, ${NAME} references).
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error.hpp"
+
+namespace certkeep {
+
+struct EnvEntry {
+    std::string name;
+    std::string value;
+};
+
+// Resolves a ${NAME} reference that the file itself has not defined earlier.
+using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
+
+// The entries in file order, or an error naming the first malformed line.
+// References resolve through lookup first, then through earlier entries.
+Expected<std::vector<EnvEntry>> parseEnvText(std::string_view text, const EnvLookup& lookup);
+
+// Puts every entry of the file into the process environment unless the
+// variable is already set. A missing, unreadable or malformed file changes
+// nothing and reports nothing.
+void loadEnvFile(const std::filesystem::path& path);
+
+}  // namespace certkeep

@@ -1,0 +1,191 @@
+#include "server_client.hpp"
+
+#include <array>
+#include <chrono>
+#include <mutex>
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+
+#include "format.hpp"
+#include "platform/environment.hpp"
+
+namespace certkeep {
+namespace {
+
+struct CallRow {
+    ServerCall call;
+    const char* method;
+    const char* methodTitle;  // as transport errors name it
+    const char* path;
+    std::chrono::milliseconds timeLimit;  // zero: none
+    bool hasBody;
+};
+
+using std::chrono::milliseconds;
+
+constexpr std::array kCalls{
+    CallRow{ServerCall::GenIdevIdCert, "POST", "Post", "/api/AuthDevice/GenIdevIdCert", milliseconds(0), true},
+    CallRow{ServerCall::AuthenticateDevice, "POST", "Post", "/api/AuthDevice", milliseconds(0), true},
+    CallRow{ServerCall::DeviceList, "GET", "Get", "/api/AuthDevice", milliseconds(0), false},
+    CallRow{ServerCall::GetCerts, "POST", "Post", "/api/AppCert/GetCerts", milliseconds(10000), true},
+    CallRow{ServerCall::EnrollCert, "POST", "Post", "/api/AppCert/EnrollCert", milliseconds(0), true},
+    CallRow{ServerCall::CheckActiveStatus, "POST", "Post", "/api/AppCert/CheckActiveStatus", milliseconds(5000), true},
+};
+
+constexpr std::string_view kGetCertsBody = "{}";
+constexpr std::string_view kFailedToCallGetCerts = "failed to call GetCerts: %w";
+constexpr std::string_view kFailedToReadGetCerts = "failed to read GetCerts response: %w";
+constexpr std::string_view kFailedToParseGetCerts = "failed to parse GetCerts response: %w: %s";
+constexpr std::string_view kGetCertsStatus = "GetCerts returned %s: %s";
+
+const CallRow& rowOf(ServerCall call) {
+    for (const auto& row : kCalls) {
+        if (row.call == call) return row;
+    }
+    return kCalls.front();
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlFree {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct HeaderListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// Collects one exchange; only the final (non-1xx) answer is kept.
+struct Exchange {
+    ServerAnswer answer;
+    bool headersComplete = false;
+};
+
+std::string withoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* context) {
+    auto& exchange = *static_cast<Exchange*>(context);
+    const std::string line = withoutLineEnd(std::string(data, size * count));
+    if (line.rfind("HTTP/", 0) == 0) {
+        exchange.answer = ServerAnswer{};
+        exchange.headersComplete = false;
+        const auto space = line.find(' ');
+        exchange.answer.status = space == std::string::npos ? std::string() : line.substr(space + 1);
+        exchange.answer.statusCode = std::strtol(exchange.answer.status.c_str(), nullptr, 10);
+    } else if (line.empty()) {
+        exchange.headersComplete = exchange.answer.statusCode >= 200;
+    } else {
+        exchange.answer.headers.push_back(line);
+    }
+    return size * count;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* context) {
+    static_cast<Exchange*>(context)->answer.body.append(data, size * count);
+    return size * count;
+}
+
+CURLcode installIdentity(CURL* /*handle*/, void* tlsContext, void* identityPointer) {
+    auto* context = static_cast<SSL_CTX*>(tlsContext);
+    const auto* identity = static_cast<const ClientIdentity*>(identityPointer);
+    const bool installed = SSL_CTX_use_certificate(context, identity->certificate()) == 1 &&
+                           SSL_CTX_use_PrivateKey(context, identity->key()) == 1 &&
+                           SSL_CTX_check_private_key(context) == 1;
+    return installed ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+}
+
+// Trust anchors: SSL_CERT_FILE / SSL_CERT_DIR when set, else the platform's store.
+void applyTrustAnchors(CURL* handle) {
+    const std::string file = platform::getEnv("SSL_CERT_FILE");
+    const std::string directory = platform::getEnv("SSL_CERT_DIR");
+    if (!file.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, file.c_str());
+    if (!directory.empty()) curl_easy_setopt(handle, CURLOPT_CAPATH, directory.c_str());
+#ifdef _WIN32
+    if (file.empty() && directory.empty()) curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, long{CURLSSLOPT_NATIVE_CA});
+#endif
+}
+
+}  // namespace
+
+std::string ServerAnswer::describe() const {
+    std::string text = "HTTP/1.1 " + status;
+    for (const auto& header : headers) text += "\n" + header;
+    return text;
+}
+
+std::string serverUrl(std::string_view path) {
+    return "https://" + platform::getEnv("SERVER_HOST") + ":" + platform::getEnv("SERVER_PORT") + std::string(path);
+}
+
+Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const ClientIdentity* identity) {
+    initialiseCurlOnce();
+    const CallRow& row = rowOf(call);
+    const std::string url = serverUrl(row.path);
+    const std::string requestBody(body);
+
+    std::unique_ptr<CURL, CurlFree> handle(curl_easy_init());
+    if (!handle) return makeError("%s %q: %s", {row.methodTitle, url, "cannot create an HTTP client"});
+    CURL* h = handle.get();
+    std::array<char, CURL_ERROR_SIZE> errorText{};
+    Exchange exchange;
+
+    std::unique_ptr<curl_slist, HeaderListFree> headers;
+    auto addHeader = [&](const char* header) { headers.reset(curl_slist_append(headers.release(), header)); };
+    addHeader("Expect:");  // no 100-continue round trip
+    if (row.hasBody) addHeader("Content-Type: application/json");
+
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText.data());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(row.timeLimit.count()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+    applyTrustAnchors(h);
+    if (row.hasBody) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, requestBody.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody.size()));
+    } else {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
+    if (identity != nullptr) {
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, installIdentity);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, identity);
+    }
+
+    const CURLcode result = curl_easy_perform(h);
+    if (result == CURLE_OK) return std::move(exchange.answer);
+    const std::string detail = errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(result);
+    Error failure = makeError("%s %q: %s", {row.methodTitle, url, detail});
+    if (!exchange.headersComplete) return failure;
+    exchange.answer.bodyError = std::move(failure);
+    return std::move(exchange.answer);
+}
+
+Expected<std::vector<AppCertInfo>> getAppCerts() {
+    auto answer = callServer(ServerCall::GetCerts, kGetCertsBody);
+    if (!answer) return makeError(kFailedToCallGetCerts, {answer.error()});
+    if (answer->bodyError) return makeError(kFailedToReadGetCerts, {*answer->bodyError});
+    if (answer->statusCode != 200) return makeError(kGetCertsStatus, {answer->status, answer->body});
+    auto list = decodeRecordList<AppCertInfo>(answer->body);
+    if (!list) return makeError(kFailedToParseGetCerts, {list.error(), answer->body});
+    return list;
+}
+
+}  // namespace certkeep

@@ -1,0 +1,66 @@
+#pragma once
+// Calls of the certificate server over HTTPS. Every call opens its own
+// connection to https://$SERVER_HOST:$SERVER_PORT (read at each call), speaks
+// HTTP/1.1 without a proxy, verifies the server's certificate and host name,
+// and applies the call's time limit to the whole exchange. SSL_CERT_FILE and
+// SSL_CERT_DIR replace the platform's trust anchors when set.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include "error.hpp"
+#include "wire_records.hpp"
+
+namespace certkeep {
+
+enum class ServerCall { GenIdevIdCert, AuthenticateDevice, DeviceList, GetCerts, EnrollCert, CheckActiveStatus };
+
+// The TLS client identity for the enrol call: exactly one certificate and its
+// private key, both held in memory.
+class ClientIdentity {
+public:
+    // Takes one reference to each.
+    ClientIdentity(X509* certificate, EVP_PKEY* key) : certificate_(certificate), key_(key) {}
+
+    X509* certificate() const { return certificate_.get(); }
+    EVP_PKEY* key() const { return key_.get(); }
+
+private:
+    struct CertificateFree {
+        void operator()(X509* certificate) const { X509_free(certificate); }
+    };
+    struct KeyFree {
+        void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    };
+    std::unique_ptr<X509, CertificateFree> certificate_;
+    std::unique_ptr<EVP_PKEY, KeyFree> key_;
+};
+
+struct ServerAnswer {
+    long statusCode = 0;
+    std::string status;                // code and reason, such as "500 Internal Server Error"
+    std::vector<std::string> headers;  // header lines as received, without line ends
+    std::string body;                  // what arrived of the body
+    MaybeError bodyError;              // set when the body could not be read completely
+
+    // The status line and headers as text, for diagnostics.
+    std::string describe() const;
+};
+
+// "https://" SERVER_HOST ":" SERVER_PORT path
+std::string serverUrl(std::string_view path);
+
+// Makes one call. The error is a transport failure (name resolution, refused
+// connection, TLS failure, time limit) before the answer's headers arrived.
+Expected<ServerAnswer> callServer(ServerCall call, std::string_view body = {},
+                                  const ClientIdentity* identity = nullptr);
+
+// The application-certificate list; the answer must have status 200.
+Expected<std::vector<AppCertInfo>> getAppCerts();
+
+}  // namespace certkeep
