@@ -8,21 +8,22 @@
 #include <vector>
 
 #include "tags/MemoryType.h"
+#include "tags/TagCatalogue.h"
 
 namespace tavo {
 
-class Catalogue {
+class Catalogue final : public TagCatalogue {
 public:
     // Appends a copy; no duplicate check.
     void AddFamily(const ModelFamily& family);
 
     // The family named exactly `model`; when none is, the first family.
     // Null only when the catalogue is empty.
-    const ModelFamily* FindFamily(const std::string& model) const;
+    const ModelFamily* FindFamily(const std::string& model) const override;
 
     // The entry `name` in the family named exactly `model`; null when no
     // family has that name (no fallback) or the family lacks the entry.
-    const MemoryType* FindModelMemoryType(const std::string& model, const std::string& name) const;
+    const MemoryType* FindModelMemoryType(const std::string& model, const std::string& name) const override;
 
     const std::vector<ModelFamily>& Families() const { return families_; }
 

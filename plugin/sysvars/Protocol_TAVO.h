@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+#include "config/ConfigParser.h"
 #include "framework/ProtgenProtocol.h"
+#include "sysvars/Catalogue.h"
 
 namespace tavo {
 
@@ -61,6 +63,12 @@ public:
 
 private:
     // Protocol_TAVO's own data goes here.
+
+    // The model families and their memory types: one immutable table shared
+    // by every protocol object, so that creating a protocol stays cheap.
+    const Catalogue& catalogue_ = SharedCatalogue();
+    // Parameter sets from the last successful configuration.
+    ConfigParser config_;
 };
 
 }  // namespace tavo

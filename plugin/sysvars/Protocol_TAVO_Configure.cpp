@@ -3,7 +3,14 @@
 
 namespace tavo {
 
-// No configuration is accepted until the parser exists.
-bool Protocol_TAVO::Configure(const char* /*configuration*/) { return Refuse({kErrorFailed, ""}); }
+// A refused text leaves the parser's message as the last error; the
+// parameter sets of an earlier configuration stay in force.
+bool Protocol_TAVO::Configure(const char* configuration) {
+    if (config_.Parse(configuration == nullptr ? "" : configuration)) {
+        return true;
+    }
+    SetError(kErrorFailed, config_.ErrorText().c_str());
+    return false;
+}
 
 }  // namespace tavo

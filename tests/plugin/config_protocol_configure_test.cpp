@@ -1,0 +1,61 @@
+// Configure of the TAVO protocol, driven through the loaded library the way a
+// host configures it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "LoadedTavo.h"
+#include "boundary/IProtocolFactory.h"
+#include "framework/IProtocol.h"
+
+namespace tavo {
+namespace {
+
+using testing::LoadedTavo;
+
+class ConfigureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(library.Loaded());
+        protocols = static_cast<IProtocolFactory*>(library.Factory()->GetInterface("IProtocolFactory"));
+        ASSERT_NE(protocols, nullptr);
+        protocol = protocols->CreateProtocol("TAVO");
+        ASSERT_NE(protocol, nullptr);
+    }
+    void TearDown() override {
+        if (protocols != nullptr) protocols->DestroyProtocol(protocol);
+    }
+
+    LoadedTavo library;
+    IProtocolFactory* protocols = nullptr;
+    IProtocol* protocol = nullptr;
+};
+
+TEST_F(ConfigureTest, AcceptedTextRecordsNoError) {
+    EXPECT_TRUE(protocol->Configure("CfgVer=1 model=Dulf Node2::model=Olvar"));
+    EXPECT_EQ(protocol->GetLastErrorCode(), 1);
+}
+
+TEST_F(ConfigureTest, RefusedTextsLeaveCodeMinusOneAndTheParserMessage) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"model=Dulf", "Parser: unknown format"},
+        {nullptr, "Parser: unknown format"},
+        {"CfgVer=1 Node1::model=Dulf", "Parser: parameter 'model' is not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text == nullptr ? "(null)" : c.text);
+        EXPECT_FALSE(protocol->Configure(c.text));
+        EXPECT_EQ(protocol->GetLastErrorCode(), -1);
+        EXPECT_STREQ(protocol->GetLastErrorText(), c.error);
+    }
+    // A later success answers true and leaves the recorded error alone.
+    EXPECT_TRUE(protocol->Configure("CfgVer=1 model=Dulf"));
+    EXPECT_STREQ(protocol->GetLastErrorText(), "Parser: parameter 'model' is not found");
+}
+
+}  // namespace
+}  // namespace tavo
