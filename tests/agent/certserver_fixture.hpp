@@ -1,0 +1,42 @@
+#pragma once
+// The local certificate-server stand-in, run as a child process for a test
+// suite. Its test certificates are made with openssl when it starts.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "child_process.hpp"
+
+namespace certkeep::testing {
+
+class CertServer {
+public:
+    CertServer();
+
+    int port() const { return port_; }
+    std::filesystem::path pkiFile(const std::string& name) const { return dir_ / "pki" / name; }
+
+    // Replaces the configured answers, keyed "METHOD /path".
+    void setAnswers(const nlohmann::json& answers);
+    void clearAnswers() { setAnswers(nlohmann::json::object()); }
+
+    // The requests received so far, oldest first.
+    std::vector<nlohmann::json> requests() const;
+    void clearRequests();
+
+    // Environment that points the agent at this server and trusts its CA.
+    std::map<std::string, std::optional<std::string>> agentEnvironment() const;
+    // The same applied to this process.
+    void exportEnvironment() const;
+
+private:
+    TempDir dir_;
+    std::unique_ptr<BackgroundProcess> process_;
+    int port_ = 0;
+};
+
+}  // namespace certkeep::testing

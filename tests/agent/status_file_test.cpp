@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "agent_state.hpp"
+#include "child_process.hpp"
+
+namespace certkeep {
+namespace {
+
+class StatusFile : public ::testing::Test {
+protected:
+    std::filesystem::path statusPath() const { return dir_ / "status.json"; }
+
+    // Writes with the state given and returns what was logged.
+    std::string write(AgentState& state, std::int64_t code, MaybeError* result = nullptr) {
+        ::testing::internal::CaptureStderr();
+        MaybeError outcome = state.updateStatusJSON(code);
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        if (result != nullptr) *result = outcome;
+        return logged;
+    }
+
+    testing::TempDir dir_;
+};
+
+TEST_F(StatusFile, CreatesTheFileWithTheExactLayout) {
+    AgentState state(statusPath());
+    state.change([](AgentFields& f) {
+        f.QS_server_status_var = true;
+        f.App_cert_status_var = kCertValid;
+        f.Sw_cert_status_var = kCertRevoked;
+        f.Device_verified = "panel \"7\"";
+    });
+    MaybeError result;
+    EXPECT_EQ(write(state, 3, &result), "");
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(testing::readFile(statusPath()),
+              "{\n"
+              "  \"cert_status\": 3,\n"
+              "  \"dev_verified\": \"panel \\\"7\\\"\",\n"
+              "  \"app_cert_status\": 1,\n"
+              "  \"sw_cert_status\": 2,\n"
+              "  \"server_cert_status\": 0,\n"
+              "  \"qs_server_status\": true\n"
+              "}");
+    EXPECT_FALSE(std::filesystem::exists(statusPath().string() + ".tmp"));
+}
+
+TEST_F(StatusFile, UnreachableServerShowsCodeOneAndUnknownCertificates) {
+    AgentState state(statusPath());
+    state.change([](AgentFields& f) {
+        f.Server_cert_status_var = kCertRevoked;
+        f.Device_verified = "panel-0001";
+    });
+    write(state, 10);
+    EXPECT_EQ(testing::readFile(statusPath()),
+              "{\n"
+              "  \"cert_status\": 1,\n"
+              "  \"dev_verified\": \"panel-0001\",\n"
+              "  \"app_cert_status\": 255,\n"
+              "  \"sw_cert_status\": 255,\n"
+              "  \"server_cert_status\": 255,\n"
+              "  \"qs_server_status\": false\n"
+              "}");
+}
+
+TEST_F(StatusFile, InvalidPreviousContentIsLoggedAndReplaced) {
+    for (const char* previous : {"[]", "{\n  \"cert_status\": 3,\n  \"dev_ver", "{\"cert_status\":\"x\"}"}) {
+        testing::writeFile(statusPath(), previous);
+        AgentState state(statusPath());
+        const std::string logged = write(state, 5);
+        EXPECT_NE(logged.find("Invalid status.json, recreating: json: "), std::string::npos) << previous;
+        EXPECT_TRUE(decodeRecord<Status>(testing::readFile(statusPath())).ok()) << previous;
+    }
+    // A valid file with other keys is replaced without a message.
+    testing::writeFile(statusPath(), R"({"cert_status": 4, "old": true})");
+    AgentState state(statusPath());
+    EXPECT_EQ(write(state, 5), "");
+    EXPECT_EQ(testing::readFile(statusPath()).find("old"), std::string::npos);
+}
+
+MaybeError failingRename(const std::filesystem::path&, const std::filesystem::path&) {
+    return Error("rename refused");
+}
+
+TEST_F(StatusFile, FailedWritesLeaveThePreviousFile) {
+    const std::string previous = R"({"cert_status": 2})";
+    testing::writeFile(statusPath(), previous);
+
+    AgentState renameFails(statusPath(), failingRename);
+    MaybeError result;
+    write(renameFails, 3, &result);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->message(), "rename refused");
+    EXPECT_EQ(testing::readFile(statusPath()), previous);
+
+    std::filesystem::remove(statusPath().string() + ".tmp");
+    std::filesystem::create_directory(statusPath().string() + ".tmp");  // the file cannot be created
+    AgentState createFails(statusPath());
+    write(createFails, 3, &result);
+    EXPECT_TRUE(result.has_value());
+    EXPECT_EQ(testing::readFile(statusPath()), previous);
+}
+
+TEST_F(StatusFile, UnreadableFileSkipsTheWrite) {
+    std::filesystem::create_directory(statusPath());
+    AgentState state(statusPath());
+    MaybeError result;
+    EXPECT_EQ(write(state, 3, &result), "");
+    EXPECT_TRUE(result.has_value());
+    EXPECT_FALSE(std::filesystem::exists(statusPath().string() + ".tmp"));
+}
+
+TEST_F(StatusFile, ConcurrentWritersNeverOverlap) {
+    AgentState state(statusPath());
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                state.change([&](AgentFields& f) {
+                    f.QS_server_status_var = true;
+                    f.App_cert_status_var = t;
+                });
+                if (state.updateStatusJSON(2 + t)) ++failures;
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    auto final = decodeRecord<Status>(testing::readFile(statusPath()));
+    ASSERT_TRUE(final.ok());
+    EXPECT_TRUE(final->qs_server_status);
+}
+
+}  // namespace
+}  // namespace certkeep
