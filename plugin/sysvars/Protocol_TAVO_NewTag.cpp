@@ -1,12 +1,37 @@
 // Making Protocol_TAVO's tags from tag specifications.
+#include <new>
+
+#include "boundary/BoundaryHandle.h"
+#include "config/NodeParams.h"
 #include "sysvars/Protocol_TAVO.h"
+#include "sysvars/TagSpecificationCatalogue.h"
+#include "sysvars/Tag_TAVO.h"
 
 namespace tavo {
 
-// No specification is accepted until the tag parser exists.
+namespace {
+
+constexpr Refusal kCantAllocateTag{kErrorAllocation, "Can't allocate Tag"};
+
+}  // namespace
+
+// Tags take the model of the protocol as a whole; node models play no part.
+// A refused text yields no tag, only the protocol's last error.
 ITag* Protocol_TAVO::NewTag(const char* specification) {
-    SetTagUriError(specification, "");
-    return nullptr;
+    const char* text = specification != nullptr ? specification : "";
+    try {
+        BoundaryHandle<Tag_TAVO> tag(new Tag_TAVO(text));
+        const TagSpecificationCatalogue catalogue(catalogue_);
+        if (!tag->ParseSpecification(catalogue, config_.GetNodeParams(kGlobalNode).model)) {
+            SetTagUriError(tag->Specification(), tag->ErrorText().c_str());
+            return nullptr;
+        }
+        return tag.release();
+    } catch (const std::bad_alloc&) {
+        // Nothing may be thrown across the boundary.
+        Refuse(kCantAllocateTag);
+        return nullptr;
+    }
 }
 
 }  // namespace tavo

@@ -13,8 +13,6 @@
 
 namespace tavo {
 
-class Protocol_TAVO;
-
 inline constexpr const char* kThreeSpecificationFields = "there must be 3 tag specification fields";
 inline constexpr const char* kMemTypeFieldMissing = "memType field missing";
 inline constexpr const char* kSubIndexFieldMissing = "subIndex field missing";
@@ -33,10 +31,9 @@ public:
     void* Destroy(unsigned flags) override;  // slot 0
     ITag* Clone() override;                  // slot 1
 
-    // Parses the tag's own specification against the protocol's catalogue
-    // and its global model; false after SetErrorText with the reason.
-    bool ParseSpecification(const Protocol_TAVO& protocol);
-    // The same against any catalogue and model name.
+    // Parses the tag's own specification against a catalogue under the
+    // model name of the protocol's global parameter set (Protocol_TAVO's
+    // NewTag passes its own); false after SetErrorText with the reason.
     bool ParseSpecification(const TagCatalogue& catalogue, const std::string& model);
 
 private:
