@@ -1,5 +1,6 @@
 #include "boundary/ProtModule.h"
 
+#include "boundary/HostObjectCalls.h"
 #include "boundary/HostServices.h"
 #include "boundary/NameMatch.h"
 
@@ -23,7 +24,7 @@ const char* ProtModule::GetName() { return kName; }
 
 std::int32_t ProtModule::GetVersion() { return kVersion; }
 
-bool ProtModule::Init(IInterfaceFactory* hostFactory) {
+TAVO_CALLS_HOST_OBJECTS bool ProtModule::Init(IInterfaceFactory* hostFactory) {
     if (useCount_ != 0) {
         ++useCount_;
         return true;
@@ -46,7 +47,7 @@ bool ProtModule::Init(IInterfaceFactory* hostFactory) {
 
 // The required services come first in the table, so the first `obtainedCount`
 // rows are exactly the required services obtained by this Init.
-void ProtModule::ReleaseObtainedRequired(std::size_t obtainedCount, IInterfaceFactory* factory) {
+TAVO_CALLS_HOST_OBJECTS void ProtModule::ReleaseObtainedRequired(std::size_t obtainedCount, IInterfaceFactory* factory) {
     for (std::size_t i = 0; i < obtainedCount; ++i) {
         IInterface*& pointer = HostServicePointer(kHostServiceRows[i].service);
         factory->ReleaseInterface(pointer);
@@ -54,7 +55,7 @@ void ProtModule::ReleaseObtainedRequired(std::size_t obtainedCount, IInterfaceFa
     }
 }
 
-void ProtModule::Exit() {
+TAVO_CALLS_HOST_OBJECTS void ProtModule::Exit() {
     if (useCount_ == 1) {
         for (HostService service : kHostServiceReleaseOrder) {
             IInterface*& pointer = HostServicePointer(service);
