@@ -12,6 +12,7 @@
 #include "config/ConfigParser.h"
 #include "framework/ProtgenProtocol.h"
 #include "sysvars/Catalogue.h"
+#include "sysvars/DeviceServices.h"
 
 namespace tavo {
 
@@ -61,6 +62,10 @@ public:
     bool ConsoleCommand(const char* line, char* output, std::int32_t size) override;
     const char* GetXmlDescription() override;
 
+    // The host's device services (Control code 6); null until handed over.
+    DeviceServices* GetDeviceServices() const { return deviceServices_; }
+    bool IsStarted() const { return started_; }
+
 private:
     // Protocol_TAVO's own data goes here.
 
@@ -69,6 +74,10 @@ private:
     const Catalogue& catalogue_ = SharedCatalogue();
     // Parameter sets from the last successful configuration.
     ConfigParser config_;
+    // Not owned: the host's object, replaceable at any time by Control code 6.
+    DeviceServices* deviceServices_ = nullptr;
+    // Between a successful Start and a successful Stop.
+    bool started_ = false;
 };
 
 }  // namespace tavo

@@ -1,15 +1,44 @@
 // Element reads and writes of Protocol_TAVO through the device services.
+// The rules for each memory type are resolved once (ElementHandlerTable.cpp);
+// a request only checks the state and jumps to its rule.
+#include "sysvars/ElementHandler.h"
+#include "sysvars/ElementTexts.h"
 #include "sysvars/Protocol_TAVO.h"
+#include "tags/ProtgenTag.h"
 
 namespace tavo {
 
-bool Protocol_TAVO::ReadElements(ITag* /*tag*/, std::int32_t /*index*/, void* /*buffer*/, std::int32_t /*count*/) {
-    return Refuse({kErrorState, ""});
+namespace {
+
+// Tags handed to this protocol are its own Tag_TAVO objects.
+const MemoryType* MemoryTypeOf(ITag* tag) {
+    return tag == nullptr ? nullptr : static_cast<const ProtgenTag*>(tag)->GetMemoryType();
 }
 
-bool Protocol_TAVO::WriteElements(ITag* /*tag*/, std::int32_t /*index*/, const void* /*data*/,
-                                  std::int32_t /*count*/) {
-    return Refuse({kErrorState, ""});
+}  // namespace
+
+bool Protocol_TAVO::ReadElements(ITag* tag, std::int32_t index, void* buffer, std::int32_t count) {
+    if (!started_ || deviceServices_ == nullptr) {
+        return Refuse(kProtocolNotStarted);
+    }
+    const MemoryType* memoryType = MemoryTypeOf(tag);
+    if (memoryType == nullptr) {
+        return Refuse(kUnknownMemoryType);
+    }
+    const ElementHandler handler = ElementHandlerFor(*memoryType);
+    return handler.read(handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, buffer);
+}
+
+bool Protocol_TAVO::WriteElements(ITag* tag, std::int32_t index, const void* data, std::int32_t count) {
+    if (!started_ || deviceServices_ == nullptr) {
+        return Refuse(kProtocolNotStarted);
+    }
+    const MemoryType* memoryType = MemoryTypeOf(tag);
+    if (memoryType == nullptr) {
+        return Refuse(kUnknownMemoryType);
+    }
+    const ElementHandler handler = ElementHandlerFor(*memoryType);
+    return handler.write(handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, data);
 }
 
 }  // namespace tavo

@@ -1,12 +1,78 @@
-// Device services of Protocol_TAVO: handing over, starting and stopping.
+// Device services of Protocol_TAVO: handing over, starting and stopping, and
+// the host's status words.
+#include <cstring>
+
 #include "sysvars/Protocol_TAVO.h"
+#include "sysvars/StatusBlock.h"
 
 namespace tavo {
 
-bool Protocol_TAVO::Control(std::int32_t /*code*/, void* /*data*/) { return false; }
+namespace {
 
-bool Protocol_TAVO::Start() { return false; }
+// Control codes the host sends.
+constexpr std::int32_t kControlQuery = 0;          // which codes are understood
+constexpr std::int32_t kControlSetStatus = 4;      // status words 0..7 and the extra word
+constexpr std::int32_t kControlClearStatus = 5;
+constexpr std::int32_t kControlDeviceServices = 6; // the pointer at the start of the block
 
-bool Protocol_TAVO::Stop() { return true; }
+bool AnswerQuery(std::int32_t* block) {
+    block[1] = (block[0] == kControlSetStatus || block[0] == kControlClearStatus) ? 1 : 0;
+    return true;
+}
+
+bool SetStatus(const std::int32_t* block) {
+    StatusWords words{};
+    std::memcpy(words.data(), block, sizeof words);
+    LibraryStatusBlock().Store(words);
+    return true;
+}
+
+}  // namespace
+
+// Every code but 5 reads or writes the caller's block; a null block is
+// refused instead of being dereferenced.
+bool Protocol_TAVO::Control(std::int32_t code, void* data) {
+    auto* block = static_cast<std::int32_t*>(data);
+    switch (code) {
+    case kControlQuery:
+        return block != nullptr && AnswerQuery(block);
+    case kControlSetStatus:
+        return block != nullptr && SetStatus(block);
+    case kControlClearStatus:
+        LibraryStatusBlock().Store(StatusWords{});
+        return true;
+    case kControlDeviceServices:
+        if (data == nullptr) {
+            return false;
+        }
+        // A pointer-sized value: word 0 on a 32-bit build, words 0 and 1 on a 64-bit one.
+        std::memcpy(&deviceServices_, data, sizeof deviceServices_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Protocol_TAVO::Start() {
+    if (started_) {
+        return true;
+    }
+    if (deviceServices_ == nullptr || !deviceServices_->Activate()) {
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+bool Protocol_TAVO::Stop() {
+    if (!started_) {
+        return true;
+    }
+    if (deviceServices_ == nullptr || !deviceServices_->Deactivate()) {
+        return false;
+    }
+    started_ = false;
+    return true;
+}
 
 }  // namespace tavo

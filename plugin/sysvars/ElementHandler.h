@@ -1,0 +1,57 @@
+#pragma once
+// Which device operation serves a memory type, resolved once from its name
+// into a small record; element reads and writes then jump straight to the
+// record's rules instead of comparing names on every request.
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavo {
+
+class ConfigParser;
+class DeviceServices;
+class ITag;
+class ProtocolBase;
+struct MemoryType;
+struct ElementHandler;
+
+// One element request of Protocol_TAVO, as the rules see it.
+struct ElementRequest {
+    ProtocolBase& protocol;       // receives the error of a refusal
+    DeviceServices& device;       // the host's device services
+    const ConfigParser& config;   // the global model selects the K7 values
+    ITag& tag;                    // for its byte offset
+    std::int32_t index;           // first natural item
+    std::int32_t count;           // natural items
+};
+
+using ElementReadRule = bool (*)(const ElementHandler& handler, const ElementRequest& request, void* data);
+using ElementWriteRule = bool (*)(const ElementHandler& handler, const ElementRequest& request, const void* data);
+
+struct ElementHandler {
+    ElementReadRule read = nullptr;
+    ElementWriteRule write = nullptr;
+    const char* key = nullptr;  // key, full name or name suffix that keyed operations pass
+    std::int32_t number = 0;    // plug-in slot, Nosk point number or status word
+    char letter = 0;            // Nosk point letter
+};
+
+// The record for a memory-type name. `name` must stay alive as long as the
+// record is used: keys point into it.
+ElementHandler ResolveElementHandler(const char* name);
+
+// The record for a memory type: looked up among those of the shared
+// catalogue, resolved on the spot for any other.
+ElementHandler ElementHandlerFor(const MemoryType& memoryType);
+
+// The pieces of a record: the rule of each side and the arguments the name
+// hands to the device (key, slot, point, status word).
+ElementReadRule ResolveReadRule(std::string_view name);
+ElementWriteRule ResolveWriteRule(std::string_view name);
+namespace element {
+void DeriveParameters(const char* name, ElementHandler& handler);
+// 0 when the global model is the one whose K7 values use selector 0, else 1.
+std::int32_t K7Selector(const ConfigParser& config);
+}  // namespace element
+
+}  // namespace tavo
