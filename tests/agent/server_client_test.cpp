@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <openssl/pem.h>
+
+#include <cstdio>
+
+#include "certserver_fixture.hpp"
+#include "server_client.hpp"
+
+namespace certkeep {
+namespace {
+
+using nlohmann::json;
+
+class ServerClient : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new testing::CertServer(); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        server_->exportEnvironment();
+        server_->clearAnswers();
+        server_->clearRequests();
+    }
+
+    static testing::CertServer* server_;
+};
+
+testing::CertServer* ServerClient::server_ = nullptr;
+
+json answer(int status, const std::string& reason, const std::string& body) {
+    return {{"status", status}, {"reason", reason}, {"body", body}};
+}
+
+TEST_F(ServerClient, GetCertsReportsTheStatusLineAndBody) {
+    server_->setAnswers({{"POST /api/AppCert/GetCerts", answer(500, "Internal Server Error", "oops")}});
+    auto certs = getAppCerts();
+    ASSERT_FALSE(certs.ok());
+    EXPECT_EQ(certs.error().message(), "GetCerts returned 500 Internal Server Error: oops");
+
+    const auto requests = server_->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["method"], "POST");
+    EXPECT_EQ(requests[0]["body"], "{}");
+    EXPECT_EQ(requests[0]["headers"]["Content-Type"], "application/json");
+}
+
+TEST_F(ServerClient, GetCertsDecodesTheList) {
+    server_->setAnswers({{"POST /api/AppCert/GetCerts", answer(200, "OK", "[]")}});
+    auto none = getAppCerts();
+    ASSERT_TRUE(none.ok()) << none.error().message();
+    EXPECT_TRUE(none->empty());
+
+    server_->setAnswers({{"POST /api/AppCert/GetCerts",
+                          {{"body", json::array({{{"APPCERT", "pem-1"}, {"unknown", 1}}, {{"objId", "2"}}})}}}});
+    auto two = getAppCerts();
+    ASSERT_TRUE(two.ok()) << two.error().message();
+    ASSERT_EQ(two->size(), 2u);
+    EXPECT_EQ((*two)[0].appCert, "pem-1");
+    EXPECT_EQ((*two)[1].objId, "2");
+}
+
+TEST_F(ServerClient, GetCertsNamesEachFailure) {
+    server_->setAnswers({{"POST /api/AppCert/GetCerts", answer(200, "OK", "not json")}});
+    auto garbled = getAppCerts();
+    ASSERT_FALSE(garbled.ok());
+    const std::string& message = garbled.error().message();
+    EXPECT_EQ(message.rfind("failed to parse GetCerts response: json: ", 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with(": not json")) << message;
+    ASSERT_NE(garbled.error().cause(), nullptr);
+
+    server_->setAnswers({{"POST /api/AppCert/GetCerts", {{"body", "[{}]"}, {"content_length", 40}}}});
+    auto cut = getAppCerts();
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().message().rfind("failed to read GetCerts response: ", 0), 0u) << cut.error().message();
+
+    // Port 1 on the loopback address has no listener.
+    setenv("SERVER_PORT", "1", 1);
+    auto refused = getAppCerts();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message().rfind(
+                  "failed to call GetCerts: Post \"https://127.0.0.1:1/api/AppCert/GetCerts\": ", 0),
+              0u)
+        << refused.error().message();
+    EXPECT_NE(refused.error().cause(), nullptr);
+}
+
+TEST_F(ServerClient, ActiveStatusCallGivesUpAfterFiveSeconds) {
+    server_->setAnswers(
+        {{"POST /api/AppCert/CheckActiveStatus", {{"body", {{"certStatus", "valid"}}}, {"delay", 6}}}});
+    auto slow = callServer(ServerCall::CheckActiveStatus, encodeCompact(CertCheckRequest{"cert"}));
+    ASSERT_FALSE(slow.ok());
+    EXPECT_NE(slow.error().message().find("timed out"), std::string::npos) << slow.error().message();
+}
+
+TEST_F(ServerClient, AnswersDecodeWhateverTheStatus) {
+    server_->setAnswers({{"POST /api/AppCert/CheckActiveStatus",
+                          {{"status", 404}, {"body", {{"CERTSTATUS", "revoked"}, {"detail", "extra"}}}}}});
+    auto answered = callServer(ServerCall::CheckActiveStatus, encodeCompact(CertCheckRequest{"cert text"}));
+    ASSERT_TRUE(answered.ok()) << answered.error().message();
+    EXPECT_EQ(answered->statusCode, 404);
+    auto decoded = decodeRecord<CertCheckResponse>(answered->body);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded->certStatus, "revoked");
+    EXPECT_NE(answered->describe().find("Content-Length: "), std::string::npos);
+
+    const auto requests = server_->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["body"], R"({"certificateToCk":"cert text"})");
+    EXPECT_EQ(requests[0]["client"], nullptr);
+}
+
+TEST_F(ServerClient, DeviceListIsAPlainGet) {
+    auto list = callServer(ServerCall::DeviceList);
+    ASSERT_TRUE(list.ok()) << list.error().message();
+    EXPECT_EQ(list->statusCode, 200);
+    const auto requests = server_->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["method"], "GET");
+    EXPECT_EQ(requests[0]["path"], "/api/AuthDevice");
+    EXPECT_FALSE(requests[0]["headers"].contains("Content-Type"));
+}
+
+TEST_F(ServerClient, RefusesServersItCannotTrust) {
+    setenv("SSL_CERT_FILE", server_->pkiFile("other-ca.pem").c_str(), 1);
+    auto untrusted = callServer(ServerCall::DeviceList);
+    ASSERT_FALSE(untrusted.ok());
+    EXPECT_NE(untrusted.error().message().find("certificate"), std::string::npos) << untrusted.error().message();
+
+    server_->exportEnvironment();
+    setenv("SERVER_HOST", "localhost", 1);  // the certificate names 127.0.0.1 only
+    auto wrongName = callServer(ServerCall::DeviceList);
+    ASSERT_FALSE(wrongName.ok());
+    EXPECT_NE(wrongName.error().message().find("'localhost'"), std::string::npos) << wrongName.error().message();
+    EXPECT_TRUE(server_->requests().empty());
+}
+
+ClientIdentity loadIdentity(const std::filesystem::path& certFile, const std::filesystem::path& keyFile) {
+    std::FILE* certStream = std::fopen(certFile.c_str(), "r");
+    std::FILE* keyStream = std::fopen(keyFile.c_str(), "r");
+    X509* certificate = PEM_read_X509(certStream, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_PrivateKey(keyStream, nullptr, nullptr, nullptr);
+    std::fclose(certStream);
+    std::fclose(keyStream);
+    return ClientIdentity(certificate, key);
+}
+
+TEST_F(ServerClient, EnrolCallPresentsTheClientIdentity) {
+    server_->setAnswers({{"POST /api/AppCert/EnrollCert", {{"body", {{"objId", "7"}, {"appCert", "issued"}}}}}});
+    const ClientIdentity identity = loadIdentity(server_->pkiFile("device.pem"), server_->pkiFile("device.key"));
+    auto enrolled = callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{"csr"}), &identity);
+    ASSERT_TRUE(enrolled.ok()) << enrolled.error().message();
+    auto decoded = decodeRecord<EnrollCertResponse>(enrolled->body);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded->appCert, "issued");
+    EXPECT_EQ(server_->requests().back()["client"], "panel-0001");
+
+    auto anonymous = callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{"csr"}));
+    ASSERT_TRUE(anonymous.ok()) << anonymous.error().message();
+    EXPECT_EQ(anonymous->statusCode, 401);
+
+    // A certificate from an issuer the server does not trust fails the handshake.
+    const ClientIdentity stranger = loadIdentity(server_->pkiFile("server.pem"), server_->pkiFile("server.key"));
+    EXPECT_FALSE(callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{"csr"}), &stranger).ok());
+}
+
+}  // namespace
+}  // namespace certkeep
