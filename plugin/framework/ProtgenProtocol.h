@@ -49,6 +49,10 @@ public:
     virtual bool ReadBitsRaw(ITag* tag, std::int32_t bitAddress, void* buffer, std::int32_t bitCount);      // slot 90
     virtual bool ReadDatagram(ITag** tags, std::int32_t count, void* buffer, std::int32_t* results);       // slot 91
 
+    // Applies the memory type's byte swaps to a raw device buffer; false after
+    // recording the error when the buffer does not fit a swap.
+    bool DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount);
+
 protected:
     ProtgenProtocol() = default;
     ~ProtgenProtocol() = default;

@@ -1,20 +1,297 @@
-// The generic read/write pipeline: tag values to element requests and back.
+// The generic read/write pipeline: tag values to requests of natural items
+// (ReadElements/WriteElements of the concrete protocol) and back. Every
+// operation works on a zeroed scratch buffer of its own; small ones live on
+// the stack (the thresholds below), so reads and writes of small tags do not
+// allocate.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "boundary/BoundaryHandle.h"
+#include "framework/NaturalItems.h"
 #include "framework/ProtgenProtocol.h"
+#include "tags/TagHelpers.h"
+#include "tags/WorkBuffer.h"
 
 namespace tavo {
 
-bool ProtgenProtocol::WriteTag(ITag* /*tag*/, const void* /*value*/) { return false; }
-bool ProtgenProtocol::ReadRawBytes(ITag* /*tag*/, void* /*buffer*/, std::int32_t /*byteCount*/) { return false; }
-bool ProtgenProtocol::WriteBlock(ITag* /*tag*/, const void* /*data*/, std::int32_t /*byteCount*/) { return false; }
-bool ProtgenProtocol::ReadTags(ITag** /*tags*/, std::int32_t /*count*/, void* /*values*/) { return false; }
-bool ProtgenProtocol::ReadTagsWithResults(ITag** /*tags*/, std::int32_t /*count*/, void* /*values*/,
-                                          std::int32_t* /*results*/) {
-    return false;
+namespace {
+
+constexpr std::size_t kReadRawBytesStackBytes = 128;
+constexpr std::size_t kWriteTagStackBytes = 128;
+constexpr std::size_t kReadTagsRawStackBytes = 128;
+constexpr std::size_t kReadTagsResultsStackBytes = 256;
+
+// Bytes to advance after a request of `count` items starting at `index`: a
+// bit-addressed request fills bits from (index mod 8) on.
+std::size_t RequestBytes(const NaturalItems& natural, std::int64_t index, std::int64_t count) {
+    if (natural.bitAddressed) {
+        return static_cast<std::size_t>((index % 8 + count) / 8);
+    }
+    return static_cast<std::size_t>(count * natural.size);
 }
-bool ProtgenProtocol::ReadBits(ITag* /*tag*/, void* /*buffer*/, std::int32_t /*bitCount*/) { return false; }
-bool ProtgenProtocol::NeedsPreRead(ITag* /*tag*/) { return false; }
-bool ProtgenProtocol::WriteBits(ITag* /*tag*/, const void* /*buffer*/, std::int32_t /*bitCount*/) { return false; }
-bool ProtgenProtocol::ReadArrayItem(ITag* /*tag*/, std::int32_t /*item*/, void* /*value*/) { return false; }
-bool ProtgenProtocol::WriteArrayItem(ITag* /*tag*/, std::int32_t /*item*/, const void* /*value*/) { return false; }
+
+void ReverseGroups(std::uint8_t* buffer, std::int32_t byteCount, std::int32_t width) {
+    for (std::int32_t at = 0; at + width <= byteCount; at += width) {
+        std::reverse(buffer + at, buffer + at + width);
+    }
+}
+
+struct DeviceSwapStep {
+    bool MemoryType::*attribute;
+    std::int32_t width;
+    const Refusal& refusal;
+};
+
+// In the order in which they apply.
+const DeviceSwapStep kDeviceSwapSteps[] = {
+    {&MemoryType::deviceSwap2, 2, kSwap2IncorrectBufferSize},
+    {&MemoryType::deviceSwap4, 4, kSwap4IncorrectBufferSize},
+    {&MemoryType::deviceSwap8, 8, kSwap8IncorrectBufferSize},
+};
+
+}  // namespace
+
+bool ProtgenProtocol::DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount) {
+    const MemoryType& memoryType = *AsProtgenTag(tag).GetMemoryType();
+    for (const DeviceSwapStep& step : kDeviceSwapSteps) {
+        if (!(memoryType.*step.attribute)) {
+            continue;
+        }
+        if (byteCount % step.width != 0) {
+            return Refuse(step.refusal);
+        }
+        ReverseGroups(static_cast<std::uint8_t*>(buffer), byteCount, step.width);
+    }
+    return true;
+}
+
+bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t byteCount) {
+    const ProtgenTag& t = AsProtgenTag(tag);
+    const NaturalItems natural = NaturalItemsOf(t);
+    if (byteCount < 0) {
+        return false;
+    }
+    std::int64_t index = t.Index();
+    std::int64_t offset = 0;
+    std::int64_t count = 0;
+    std::int64_t bufferSize = 0;
+    if (natural.bitAddressed) {
+        count = std::int64_t{byteCount} * 8;
+        index = index / 8 * 8;
+        bufferSize = byteCount;
+    } else {
+        offset = t.ByteOffset() - index * natural.size;
+        count = (natural.size + offset + byteCount - 1) / natural.size;
+        bufferSize = count * natural.size;
+    }
+    WorkBuffer<kReadRawBytesStackBytes> raw(static_cast<std::size_t>(bufferSize));
+    if (raw.Data() == nullptr) {
+        return Refuse(kScratchBufferUnavailable);
+    }
+
+    const std::int64_t limit = RequestLimit(GetMaxElementsPerRequest(tag, false));
+    std::uint8_t* position = raw.Data();
+    for (std::int64_t remaining = count; remaining > 0;) {
+        const std::int64_t chunk = std::min(remaining, limit);
+        if (!ReadElements(tag, static_cast<std::int32_t>(index), position, static_cast<std::int32_t>(chunk))) {
+            return false;
+        }
+        position += RequestBytes(natural, index, chunk);
+        index += chunk;
+        remaining -= chunk;
+    }
+    if (!DeviceSwap(tag, raw.Data(), static_cast<std::int32_t>(bufferSize))) {
+        return false;
+    }
+    std::memcpy(destination, raw.Data() + offset, static_cast<std::size_t>(byteCount));
+    return true;
+}
+
+bool ProtgenProtocol::ReadBits(ITag* tag, void* buffer, std::int32_t bitCount) {
+    std::int64_t address = BitAddress(*tag);
+    const std::int64_t limit = RequestLimit(GetMaxBitsPerRequest(tag, false));
+    auto* position = static_cast<std::uint8_t*>(buffer);
+    for (std::int64_t remaining = bitCount; remaining > 0;) {
+        const std::int64_t chunk = std::min(remaining, limit);
+        if (!ReadBitsRaw(tag, static_cast<std::int32_t>(address), position, static_cast<std::int32_t>(chunk))) {
+            return false;
+        }
+        position += (address % 8 + chunk) / 8;
+        address += chunk;
+        remaining -= chunk;
+    }
+    return true;
+}
+
+bool ProtgenProtocol::WriteBits(ITag* tag, const void* buffer, std::int32_t bitCount) {
+    std::int64_t address = BitAddress(*tag);
+    const std::int64_t limit = RequestLimit(GetMaxBitsPerRequest(tag, true));
+    const auto* position = static_cast<const std::uint8_t*>(buffer);
+    for (std::int64_t remaining = bitCount; remaining > 0;) {
+        const std::int64_t chunk = std::min(remaining, limit);
+        if (!WriteBitsRaw(tag, static_cast<std::int32_t>(address), position, static_cast<std::int32_t>(chunk))) {
+            return false;
+        }
+        position += (address % 8 + chunk) / 8;
+        address += chunk;
+        remaining -= chunk;
+    }
+    return true;
+}
+
+bool ProtgenProtocol::NeedsPreRead(ITag* tag) {
+    if (UsesBitWrites(tag)) {
+        return false;
+    }
+    const ProtgenTag& t = AsProtgenTag(tag);
+    const NaturalItems natural = NaturalItemsOf(t);
+    return t.Subindex() != 0 || t.Size() % natural.size != 0 || (IsBooleanTag(t) && !natural.bitAddressed);
+}
+
+bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
+    const ProtgenTag& t = AsProtgenTag(tag);
+    const NaturalItems natural = NaturalItemsOf(t);
+    if (natural.memoryType.readOnly) {
+        return Refuse(kWritingToReadOnlyType);
+    }
+    const std::int64_t N = natural.size;
+    const std::int64_t index = t.Index();
+    const std::int64_t offset = natural.bitAddressed ? 0 : t.ByteOffset() - index * N;
+    const std::int64_t storageSize = t.StorageSize();
+    const std::int64_t items = natural.bitAddressed ? t.Size() : (storageSize + offset + N - 1) / N;
+    if (index - 1 + items > natural.memoryType.maxIndex) {
+        return Refuse(kWritingAfterEndOfMemoryType);
+    }
+
+    WorkBuffer<kWriteTagStackBytes> raw(static_cast<std::size_t>(std::max(storageSize + 8, items * N)));
+    if (raw.Data() == nullptr) {
+        return Refuse(kScratchBufferUnavailable);
+    }
+    std::uint8_t* const buffer = raw.Data();
+
+    // Fetch the items the value covers only in part, so that their other
+    // bytes or bits are written back unchanged.
+    if (NeedsPreRead(tag)) {
+        const bool headPartial = offset != 0 || BitAddress(t) % 8 != 0;
+        bool tailPartial = (storageSize + offset) % N != 0 || EndBitAddress(t) % 8 != 0;
+        const auto i = static_cast<std::int32_t>(index);
+        const auto n = static_cast<std::int32_t>(items);
+        bool read = true;
+        if (headPartial && n == 1) {
+            read = ReadElements(tag, i, buffer, 1);
+            tailPartial = false;
+        } else if (headPartial && n > 1 && tailPartial && n < GetMaxElementsPerRequest(tag, true) &&
+                   n < GetMaxPreReadElements(tag)) {
+            read = ReadElements(tag, i, buffer, n);
+            tailPartial = false;
+        } else if (headPartial) {
+            read = ReadElements(tag, i, buffer, 1);
+        }
+        if (read && tailPartial) {
+            read = ReadElements(tag, i + n - 1, buffer + (items - 1) * N, 1);
+        }
+        if (!read || !DeviceSwap(tag, buffer, static_cast<std::int32_t>(items * N))) {
+            return false;
+        }
+    }
+
+    if (!tag->Convert(value, buffer + offset, true)) {
+        return Refuse(kWriteConversionError);
+    }
+    if (UsesBitWrites(tag)) {
+        return WriteBits(tag, buffer + offset, static_cast<std::int32_t>(EndBitAddress(t) - BitAddress(t)));
+    }
+    if (!DeviceSwap(tag, buffer, static_cast<std::int32_t>(items * N))) {
+        return false;
+    }
+
+    const std::int64_t limit = RequestLimit(GetMaxElementsPerRequest(tag, true));
+    std::int64_t at = index;
+    const std::uint8_t* position = buffer;
+    for (std::int64_t remaining = items; remaining > 0;) {
+        const std::int64_t chunk = std::min(remaining, limit);
+        if (!WriteElements(tag, static_cast<std::int32_t>(at), position, static_cast<std::int32_t>(chunk))) {
+            return false;
+        }
+        position += RequestBytes(natural, at, chunk);
+        at += chunk;
+        remaining -= chunk;
+    }
+    return true;
+}
+
+bool ProtgenProtocol::WriteBlock(ITag* tag, const void* data, std::int32_t byteCount) {
+    const ProtgenTag& t = AsProtgenTag(tag);
+    const std::int32_t N = NaturalItemsOf(t).size;
+    if (t.Subindex() != 0 || byteCount < 0 || byteCount % N != 0) {
+        return Refuse(kWritingBlockNotOnBoundary);
+    }
+    return WriteElements(tag, t.Index(), data, byteCount / N);
+}
+
+bool ProtgenProtocol::ReadTags(ITag** tags, std::int32_t count, void* values) {
+    const std::size_t entries = static_cast<std::size_t>(std::max(count, 0));
+    WorkBuffer<kReadTagsResultsStackBytes> results(entries * sizeof(std::int32_t));
+    if (results.Data() == nullptr) {
+        return Refuse(kScratchBufferUnavailable);
+    }
+    std::int32_t* resultArray = entries != 0 ? reinterpret_cast<std::int32_t*>(results.Data()) : nullptr;
+    return ReadTagsWithResults(tags, count, values, resultArray);
+}
+
+bool ProtgenProtocol::ReadTagsWithResults(ITag** tags, std::int32_t count, void* values, std::int32_t* results) {
+    std::int64_t total = 0;
+    for (std::int32_t k = 0; k < count; ++k) {
+        total += tags[k]->StorageSize();
+    }
+    WorkBuffer<kReadTagsRawStackBytes> raw(static_cast<std::size_t>(total));
+    if (raw.Data() == nullptr) {
+        return Refuse(kScratchBufferUnavailable);
+    }
+    if (!ReadDatagram(tags, count, raw.Data(), results)) {
+        return false;
+    }
+    auto* value = static_cast<std::uint8_t*>(values);
+    const std::uint8_t* rawPosition = raw.Data();
+    for (std::int32_t k = 0; k < count; ++k) {
+        ITag* tag = tags[k];
+        std::memset(value, 0, static_cast<std::size_t>(tag->Size()));
+        if (results[k] == kErrorNone && !tag->Convert(rawPosition, value, false)) {
+            results[k] = kErrorConversion;
+        }
+        value += tag->Size();
+        rawPosition += tag->StorageSize();
+    }
+    return true;
+}
+
+bool ProtgenProtocol::ReadArrayItem(ITag* tag, std::int32_t item, void* value) {
+    if (!CheckArrayItem(tag, item)) {
+        return false;
+    }
+    if (!SupportsItemAccess()) {
+        return ReadArrayItemWhole(tag, item, value);
+    }
+    BoundaryHandle<ITag> copy(tag->Clone());
+    if (!AsProtgenTag(copy.get()).SelectItem(item)) {
+        return ReadArrayItemWhole(tag, item, value);
+    }
+    return ReadTag(copy.get(), value);
+}
+
+bool ProtgenProtocol::WriteArrayItem(ITag* tag, std::int32_t item, const void* value) {
+    if (!CheckArrayItem(tag, item)) {
+        return false;
+    }
+    if (!SupportsItemAccess()) {
+        return WriteArrayItemWhole(tag, item, value);
+    }
+    BoundaryHandle<ITag> copy(tag->Clone());
+    if (!AsProtgenTag(copy.get()).SelectItem(item)) {
+        return WriteArrayItemWhole(tag, item, value);
+    }
+    return WriteTag(copy.get(), value);
+}
 
 }  // namespace tavo

@@ -121,6 +121,9 @@ public:
     // "Tag URI error: <specification> - <tag's error text>".
     void SetTagUriError(const char* specification, const char* tagErrorText);
 
+    // True when the tag is an array that has this item; otherwise records why not.
+    bool CheckArrayItem(ITag* tag, std::int32_t item);
+
     // Destroys every listed tag and empties the list.
     void DeleteAllTags();
     const std::list<ITag*>& Tags() const { return tagList_; }

@@ -36,6 +36,17 @@ inline constexpr Refusal kWritingToReadOnlyType{kErrorFailed, "writing to read_o
 inline constexpr Refusal kWritingAfterEndOfMemoryType{kErrorFailed, "writing after the end of memory type"};
 inline constexpr Refusal kWritingBlockNotOnBoundary{kErrorFailed, "Writing block not on native type boundary"};
 
+// Raw-buffer byte swaps of a memory type.
+inline constexpr Refusal kSwap2IncorrectBufferSize{kErrorAllocation, "swap2 on incorrect buffer size"};
+inline constexpr Refusal kSwap4IncorrectBufferSize{kErrorAllocation, "swap4 on incorrect buffer size"};
+inline constexpr Refusal kSwap8IncorrectBufferSize{kErrorAllocation, "swap8 on incorrect buffer size"};
+// A scratch buffer too large for the heap.
+inline constexpr Refusal kScratchBufferUnavailable{kErrorAllocation, "scratch buffer not available"};
+
+// Array items.
+inline constexpr Refusal kNotAnArrayTag{kErrorFailed, "accessing an array item where the tag is not array"};
+inline constexpr Refusal kArrayItemOutOfRange{kErrorFailed, "accessing array item out of range"};
+
 // Prefix and separator of SetTagUriError.
 inline constexpr const char* kTagUriErrorPrefix = "Tag URI error: ";
 inline constexpr const char* kTagUriErrorSeparator = " - ";
