@@ -220,10 +220,11 @@ static void CheckTags(void* p) {
     void* tag;
     void* own;
 
-    (void)CALL(p, 4, OP(bool, const char*), kConfiguration); /* Configure */
+    CHECK(CALL(p, 4, OP(bool, const char*), kConfiguration)); /* Configure */
     tag = CALL(p, 5, OP(void*, const char*), kTagSpec);
     if (tag == NULL) {
-        printf("tag creation not available yet (%s); tag slots not called\n", LastText(p));
+        fprintf(stderr, "CreateTag(\"%s\") failed: %s\n", kTagSpec, LastText(p));
+        ++failures;
         return;
     }
     CheckTagSlots(p, tag);
