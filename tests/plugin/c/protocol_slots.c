@@ -45,8 +45,9 @@ static void CheckTextsAndNames(void* p) {
     int32_t written;
 
     memset(buffer, 'x', sizeof buffer);
-    written = CALL(p, 25, OP(int32_t, char*, int32_t), buffer, (int32_t)sizeof buffer); /* GetInfoText */
-    CHECK(written >= 0 && written < (int32_t)sizeof buffer && memchr(buffer, '\0', sizeof buffer) != NULL);
+    /* GetInfoText: as many characters as fit, no terminating zero of its own. */
+    written = CALL(p, 25, OP(int32_t, char*, int32_t), buffer, 10);
+    CHECK(written == 10 && buffer[10] == 'x');
     (void)CALL0(p, 26, OP0(const char*)); /* GetXmlDescription: any text or null */
     CHECK(!CALL0(p, 27, OP0(bool)));      /* OmitServiceInfo */
 
