@@ -22,7 +22,9 @@ struct Row {
 };
 
 constexpr Row Bit(const char* name, std::int64_t value) { return {name, Kind::Number, 1, 8, value, 0, nullptr}; }
-constexpr Row U8(const char* name, std::int64_t value) { return {name, Kind::Number, 8, 1, value, 0, nullptr}; }
+constexpr Row U8(const char* name, std::int64_t value, std::int32_t items = 1) {
+    return {name, Kind::Number, 8, items, value, 0, nullptr};
+}
 constexpr Row I16(const char* name, std::int64_t value, std::int32_t items = 1) {
     return {name, Kind::Number, 16, items, value, 0, nullptr};
 }
@@ -83,7 +85,7 @@ constexpr Row kRows[] = {
     I16("HAP_TIMEOUT", 30), Bit("HAP_MODE", 0),
     I16("K7_PO", 512, 3), F32("K7_ACX", 0.0, 3), F32("K7_ACD", 0.0, 3), I16("K7_WL", 0), U8("K7_BT", 1),
     I16("K7_RBT", 0), Text("K7_TVR", 16, "1.0.3"), U8("K7_T1S", 0), Text("K7_BVR", 16, "2.1.0"),
-    Text("K7_UID", 32, "K7-00042"), Bit("K7_PLMP", 0), U8("K7_B1S", 0), U8("K7_SIN", 0), U8("K7_DOP", 0),
+    Text("K7_UID", 32, "K7-00042"), Bit("K7_PLMP", 0), U8("K7_B1S", 0), U8("K7_SIN", 0), U8("K7_DOP", 0, 4),
     U8("K7_SEM", 0), U8("K7_SSE", 0), U8("K7_SEN", 0), U8("K7_SCU", 0),
     F32("ACX", 0.02, 3), F32("ACD", 0.0, 3),
     // Sensors, by operation and sensor number.
