@@ -59,4 +59,9 @@ void CertServer::exportEnvironment() const {
     }
 }
 
+CertServer& sharedCertServer() {
+    static CertServer server;
+    return server;
+}
+
 }  // namespace certkeep::testing

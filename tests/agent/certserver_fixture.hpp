@@ -39,4 +39,8 @@ private:
     int port_ = 0;
 };
 
+// One stand-in shared by all tests of a test program, made at first use and
+// stopped when the program ends.
+CertServer& sharedCertServer();
+
 }  // namespace certkeep::testing

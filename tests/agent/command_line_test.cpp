@@ -32,11 +32,7 @@ std::vector<std::string> logMessages(const std::string& err) {
 
 class Certkeep : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new testing::CertServer(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { server_ = &testing::sharedCertServer(); }
     void SetUp() override {
         server_->clearAnswers();
         server_->clearRequests();

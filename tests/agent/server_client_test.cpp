@@ -14,11 +14,7 @@ using nlohmann::json;
 
 class ServerClient : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new testing::CertServer(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { server_ = &testing::sharedCertServer(); }
     void SetUp() override {
         server_->exportEnvironment();
         server_->clearAnswers();

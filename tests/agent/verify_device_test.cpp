@@ -1,0 +1,63 @@
+// The verified-device lookup runs inside the agent (the daemon uses it), so it
+// is tested in process: its output line and the agent state it leaves.
+
+#include <gtest/gtest.h>
+
+#include "agent_state.hpp"
+#include "certserver_fixture.hpp"
+#include "identity_commands.hpp"
+
+namespace certkeep {
+namespace {
+
+using nlohmann::json;
+
+class VerifyDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.exportEnvironment();
+        server_.clearAnswers();
+        agentState().change([](AgentFields& f) { f.Device_verified = "stale"; });
+    }
+
+    void answerDeviceList(const json& answer) { server_.setAnswers({{"GET /api/AuthDevice", answer}}); }
+
+    std::string runCapturingOutput() {
+        ::testing::internal::CaptureStdout();
+        handleVerifyDevice();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    testing::CertServer& server_ = testing::sharedCertServer();
+};
+
+TEST_F(VerifyDevice, TheFirstVerifiedEntryNamesTheDevice) {
+    answerDeviceList({{"body", json::array({{{"deviceName", "a"}, {"deviceHasBeenVerified", false}},
+                                            {{"deviceName", "b"}, {"deviceHasBeenVerified", true}},
+                                            {{"DEVICENAME", "c"}, {"devicehasbeenverified", true}}})}});
+    EXPECT_EQ(runCapturingOutput(), "Found verified device: b\n");
+    EXPECT_EQ(agentState().snapshot().Device_verified, "b");
+}
+
+TEST_F(VerifyDevice, NoVerifiedEntryClearsTheName) {
+    for (const json& body : {json::array(), json::array({{{"deviceName", "a"}}})}) {
+        answerDeviceList({{"body", body}});
+        EXPECT_EQ(runCapturingOutput(), "");
+        EXPECT_EQ(agentState().snapshot().Device_verified, "");
+    }
+}
+
+TEST_F(VerifyDevice, FailuresAreFatal) {
+    answerDeviceList({{"body", "not json"}});
+    EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1), "Failed to parse JSON: json: ");
+
+    answerDeviceList({{"body", "[]"}, {"content_length", 10}});
+    EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1), "Failed to read response: Get ");
+
+    setenv("SERVER_PORT", "1", 1);
+    EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1),
+                "Failed to authenticate device: Get \"https://127.0.0.1:1/api/AuthDevice\": ");
+}
+
+}  // namespace
+}  // namespace certkeep
