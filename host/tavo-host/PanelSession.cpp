@@ -1,0 +1,77 @@
+#include "PanelSession.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tavo::host {
+
+namespace {
+
+constexpr const char* kProtocolName = "TAVO";
+constexpr std::int32_t kControlStatusWords = 4;
+constexpr std::int32_t kControlDeviceServices = 6;
+
+// Status words 0..7 and the extra word, as the runtime reports them: each
+// word its own number, so that the status variables can be told apart.
+constexpr std::array<std::int32_t, 9> kStatusWords = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+}  // namespace
+
+bool PanelSession::Fail(std::string& error, const std::string& reason) {
+    error = reason;
+    Close();
+    return false;
+}
+
+bool PanelSession::Open(const std::string& pluginPath, const std::string& model, std::string& error) {
+    if (!library_.Load(pluginPath, error)) {
+        return false;
+    }
+    IInterfaceFactory* factory = library_.Factory();
+    module_ = static_cast<IProtModule*>(factory->GetInterface("IProtModule"));
+    protocols_ = static_cast<IProtocolFactory*>(factory->GetInterface("IProtocolFactory"));
+    if (module_ == nullptr || protocols_ == nullptr) {
+        return Fail(error, "the plug-in offers no protocol module or protocol factory");
+    }
+    if (!module_->Init(&hostFactory_)) {
+        return Fail(error, "the protocol module refused the host services: " + Text(module_->GetErrorText()));
+    }
+    moduleInitialised_ = true;
+    protocol_ = protocols_->CreateProtocol(kProtocolName);
+    if (protocol_ == nullptr) {
+        return Fail(error, std::string("the plug-in makes no protocol named ") + kProtocolName);
+    }
+    if (!protocol_->Configure(("CfgVer=1 model=" + model).c_str())) {
+        return Fail(error, "configuration refused: " + Text(protocol_->GetLastErrorText()));
+    }
+    std::array<std::int32_t, 9> statusWords = kStatusWords;
+    DeviceServices* device = &panel_;
+    if (!protocol_->Control(kControlStatusWords, statusWords.data()) ||
+        !protocol_->Control(kControlDeviceServices, &device)) {
+        return Fail(error, "the protocol did not take the status words or the device services");
+    }
+    if (!protocol_->Start()) {
+        return Fail(error, "the protocol did not start: " + Text(protocol_->GetLastErrorText()));
+    }
+    started_ = true;
+    return true;
+}
+
+void PanelSession::Close() {
+    if (protocol_ != nullptr) {
+        if (started_) {
+            protocol_->Stop();
+            started_ = false;
+        }
+        protocols_->DestroyProtocol(protocol_);
+        protocol_ = nullptr;
+    }
+    if (moduleInitialised_) {
+        module_->Exit();
+        moduleInitialised_ = false;
+    }
+}
+
+}  // namespace tavo::host

@@ -1,0 +1,47 @@
+#pragma once
+// One panel as the HMI runtime sets it up: the plug-in loaded, its module
+// initialised with the host's services, a TAVO protocol configured for a
+// model family, given the status words and the simulated panel, and
+// started. Closing undoes every step in reverse order.
+
+#include <string>
+
+#include "HostFactory.h"
+#include "PluginLibrary.h"
+#include "SimulatedPanel.h"
+#include "boundary/IProtModule.h"
+#include "boundary/IProtocolFactory.h"
+#include "framework/IProtocol.h"
+
+namespace tavo::host {
+
+class PanelSession {
+public:
+    PanelSession() = default;
+    ~PanelSession() { Close(); }
+    PanelSession(const PanelSession&) = delete;
+    PanelSession& operator=(const PanelSession&) = delete;
+
+    // False with a one-line reason in `error`; what was set up is undone by Close.
+    bool Open(const std::string& pluginPath, const std::string& model, std::string& error);
+    // Stops and destroys the protocol and ends the module; the library is
+    // unloaded when the session goes.
+    void Close();
+
+    IProtocol& Protocol() { return *protocol_; }
+
+private:
+    bool Fail(std::string& error, const std::string& reason);
+
+    // Declared first so that it outlives the library and the protocol.
+    sim::SimulatedPanel panel_;
+    HostFactory hostFactory_;
+    PluginLibrary library_;
+    IProtModule* module_ = nullptr;
+    bool moduleInitialised_ = false;
+    IProtocolFactory* protocols_ = nullptr;
+    IProtocol* protocol_ = nullptr;
+    bool started_ = false;
+};
+
+}  // namespace tavo::host

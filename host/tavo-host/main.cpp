@@ -1,0 +1,79 @@
+// tavo-host: a stand-in for the HMI runtime. It loads the TAVO plug-in with
+// the dynamic loader, sets up one panel on the simulated device services and
+// runs the protocol's service console; it also browses the model families.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ConsoleRunner.h"
+#include "HostOptions.h"
+#include "PanelSession.h"
+#include "TagBrowser.h"
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(const std::string& message, int status = kExitFailed) {
+    std::fprintf(stderr, "tavo-host: %s\n", message.c_str());
+    return status;
+}
+
+int Browse(const tavo::host::HostOptions& options) {
+    if (options.action == tavo::host::HostAction::ListModels) {
+        tavo::host::PrintModelFamilies(stdout, options.json);
+        return kExitDone;
+    }
+    const tavo::ModelFamily* family = tavo::host::FindModelFamily(options.browseModel);
+    if (family == nullptr) {
+        return Fail("unknown model family: " + options.browseModel + " (see --models)");
+    }
+    tavo::host::PrintMemoryTypes(stdout, *family, options.json);
+    return kExitDone;
+}
+
+int RunConsole(const tavo::host::HostOptions& options) {
+    if (tavo::host::FindModelFamily(options.model) == nullptr) {
+        return Fail("unknown model family: " + options.model + " (see --models)");
+    }
+    const std::string plugin = options.pluginPath.empty() ? tavo::host::DefaultPluginPath() : options.pluginPath;
+    tavo::host::PanelSession session;
+    std::string error;
+    if (!session.Open(plugin, options.model, error)) {
+        return Fail(error);
+    }
+    tavo::host::ConsoleRunner console(session.Protocol());
+    if (!options.commands.empty()) {
+        return console.RunLines(options.commands) ? kExitDone : kExitFailed;
+    }
+    if (isatty(STDIN_FILENO) == 0) {
+        return console.RunStream(stdin) ? kExitDone : kExitFailed;
+    }
+    std::printf("TAVO on a simulated %s panel (%s). Type help for the commands, quit to leave.\n",
+                options.model.c_str(), plugin.c_str());
+    console.RunInteractive("TAVO " + options.model + "> ");
+    return kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const tavo::host::ParsedOptions parsed = tavo::host::ParseHostOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        return Fail(parsed.error, kExitUsage);
+    }
+    switch (parsed.options.action) {
+    case tavo::host::HostAction::Help:
+        std::fputs(tavo::host::UsageText().c_str(), stdout);
+        return kExitDone;
+    case tavo::host::HostAction::ListModels:
+    case tavo::host::HostAction::Browse:
+        return Browse(parsed.options);
+    case tavo::host::HostAction::Console:
+        break;
+    }
+    return RunConsole(parsed.options);
+}
