@@ -25,7 +25,7 @@ bool Tag_TAVO::ParseSpecification(const TagCatalogue& catalogue, const std::stri
         return Fail(kSubIndexFieldMissing);
     }
     if (dataTypeField.empty()) {
-        dataTypeField = kDefaultDataTypeName;
+        dataTypeField = FindDataTypeByCode(kTypeUnsignedByte)->name;  // the default type
     }
 
     modelFamily_ = catalogue.FindFamily(model);

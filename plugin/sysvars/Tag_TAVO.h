@@ -16,7 +16,6 @@ namespace tavo {
 inline constexpr const char* kThreeSpecificationFields = "there must be 3 tag specification fields";
 inline constexpr const char* kMemTypeFieldMissing = "memType field missing";
 inline constexpr const char* kSubIndexFieldMissing = "subIndex field missing";
-inline constexpr const char* kDefaultDataTypeName = "unsignedByte";
 inline constexpr const char* kCantAccessModel = "Can't access model";
 inline constexpr const char* kCantAccessMemoryType = "Can't access memory type";
 inline constexpr const char* kNotAllowedIcomType = "not allowed icom type";

@@ -110,21 +110,22 @@ void NegateInteger(std::uint8_t* element, std::int32_t width) {
 // Floating point: the sign bit is the top bit of the last byte.
 void FlipSign(std::uint8_t* element, std::int32_t width) { element[width - 1] ^= 0x80u; }
 
+// Scalar types each element-wise modifier accepts, as data-type masks.
+const std::uint32_t kNegatedIntegers =
+    TypeMask(kTypeByte) | TypeMask(kTypeShort) | TypeMask(kTypeInt) | TypeMask(kTypeInt64);
+const std::uint32_t kNegatedFloats = TypeMask(kTypeFloat) | TypeMask(kTypeDouble);
+const std::uint32_t kInvertedUnsigned =
+    TypeMask(kTypeUnsignedByte) | TypeMask(kTypeUnsignedShort) | TypeMask(kTypeUnsignedInt) | TypeMask(kTypeUint64);
+
 bool Neg(std::uint8_t* buffer, const ITag& tag, bool) {
+    const std::uint32_t scalar = TypeMask(ScalarType(tag));
     void (*negate)(std::uint8_t*, std::int32_t) = nullptr;
-    switch (ScalarType(tag)) {
-        case kTypeByte:
-        case kTypeShort:
-        case kTypeInt:
-        case kTypeInt64:
-            negate = NegateInteger;
-            break;
-        case kTypeFloat:
-        case kTypeDouble:
-            negate = FlipSign;
-            break;
-        default:
-            return false;
+    if ((scalar & kNegatedIntegers) != 0) {
+        negate = NegateInteger;
+    } else if ((scalar & kNegatedFloats) != 0) {
+        negate = FlipSign;
+    } else {
+        return false;
     }
     const std::int32_t width = ElementSize(tag);
     const std::int64_t elements = std::min<std::int64_t>(ElementCount(tag), ValueBytes(tag) / width);
@@ -142,18 +143,13 @@ bool Inv(std::uint8_t* buffer, const ITag& tag, bool) {
         }
         return true;
     }
-    switch (ScalarType(tag)) {
-        case kTypeUnsignedByte:
-        case kTypeUnsignedShort:
-        case kTypeUnsignedInt:
-        case kTypeUint64:
-            for (std::int64_t i = 0; i < bytes; ++i) {
-                buffer[i] = static_cast<std::uint8_t>(~buffer[i]);
-            }
-            return true;
-        default:
-            return false;
+    if ((TypeMask(ScalarType(tag)) & kInvertedUnsigned) == 0) {
+        return false;
     }
+    for (std::int64_t i = 0; i < bytes; ++i) {
+        buffer[i] = static_cast<std::uint8_t>(~buffer[i]);
+    }
+    return true;
 }
 
 constexpr std::array<ValueModifier, 7> kModifiers{{
