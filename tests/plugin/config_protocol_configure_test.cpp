@@ -57,5 +57,32 @@ TEST_F(ConfigureTest, RefusedTextsLeaveCodeMinusOneAndTheParserMessage) {
     EXPECT_STREQ(protocol->GetLastErrorText(), "Parser: parameter 'model' is not found");
 }
 
+// The model of the latest accepted configuration decides which memory types
+// tags may name; a refused configuration keeps the one before it.
+TEST_F(ConfigureTest, ReconfigurationDecidesTheModelOfNewTags) {
+    constexpr const char* kDulfOnly = "P?1?unsignedByte";
+    const auto tagAccepted = [this](const char* specification) {
+        ITag* tag = protocol->CreateTag(specification);
+        if (tag == nullptr) return false;
+        protocol->DeleteTag(tag);
+        return true;
+    };
+
+    ASSERT_TRUE(protocol->Configure("CfgVer=1 model=Dulf"));
+    EXPECT_TRUE(tagAccepted(kDulfOnly));
+
+    ASSERT_TRUE(protocol->Configure("CfgVer=1 model=Olvar Node1::model=Dulf"));
+    EXPECT_FALSE(tagAccepted(kDulfOnly));
+    EXPECT_STREQ(protocol->GetLastErrorText(), "Tag URI error: P?1?unsignedByte - Can't access memory type");
+    EXPECT_TRUE(tagAccepted("T1?0?uint64"));
+
+    EXPECT_FALSE(protocol->Configure("CfgVer=1 Node1::model=Dulf"));
+    EXPECT_FALSE(tagAccepted(kDulfOnly));
+    EXPECT_TRUE(tagAccepted("T1?0?uint64"));
+
+    ASSERT_TRUE(protocol->Configure("CfgVer=1 model=Dulf"));
+    EXPECT_TRUE(tagAccepted(kDulfOnly));
+}
+
 }  // namespace
 }  // namespace tavo
