@@ -27,7 +27,7 @@ Expected<std::string> readWholeFile(const std::filesystem::path& path, FileFailu
     };
     if (failure != nullptr) *failure = FileFailure::None;
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
     if (!file) {
         const int code = errno;
         return report(code == ENOENT ? FileFailure::Missing : FileFailure::Other, systemError("open", path, code));
