@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "PanelStore.h"
 
@@ -128,7 +129,10 @@ void DefinePanelVariables(PanelStore& store) {
     }
     // Repeated rows: bytes W8..W56, debug-buffer entries 1..10, Nosk points.
     for (int number = 8; number <= 56; ++number) {
-        store.Define("W" + std::to_string(number), 8, {static_cast<std::uint8_t>(number)});
+        // Appended rather than "W" + ...: GCC 12 at -O3 flags the prefix insert (-Wrestrict, a false positive).
+        std::string name("W");
+        name.append(std::to_string(number));
+        store.Define(std::move(name), 8, {static_cast<std::uint8_t>(number)});
     }
     store.Define("DB_ST", 8, std::vector<std::uint8_t>(11, 0));
     store.Define("DB_EC", 8, std::vector<std::uint8_t>(11, 0));
