@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/ConfigParser.h"
+#include "boundary/HostObjectCalls.h"
 #include "sysvars/DeviceVariableLists.h"
 #include "sysvars/ElementRules.h"
 #include "sysvars/StatusBlock.h"
@@ -39,31 +40,31 @@ void StoreLow16(void* data, std::int32_t value) {
 // --- The device's own operation, by name or key; no error of their own ---
 
 template <VariableRead Op>
-bool ReadVariable(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadVariable(const ElementHandler&, const ElementRequest& r, void* data) {
     return (r.device.*Op)(data, r.count);
 }
 
 template <KeyedRead Op>
-bool ReadKeyed(const ElementHandler& h, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadKeyed(const ElementHandler& h, const ElementRequest& r, void* data) {
     return (r.device.*Op)(h.key, data, r.count);
 }
 
 template <IndexedRead Op>
-bool ReadIndexed(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadIndexed(const ElementHandler&, const ElementRequest& r, void* data) {
     return (r.device.*Op)(r.index, r.count, data);
 }
 
 // Debug-buffer entries are addressed by the tag's byte offset.
 template <VariableRead Op>
-bool ReadAtByteOffset(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadAtByteOffset(const ElementHandler&, const ElementRequest& r, void* data) {
     return (r.device.*Op)(data, r.tag.ByteOffset());
 }
 
-bool ReadDebugMessage(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadDebugMessage(const ElementHandler&, const ElementRequest& r, void* data) {
     return r.device.ReadDB_MS(data, r.count, r.tag.ByteOffset());
 }
 
-bool ReadNoskPoint(const ElementHandler& h, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadNoskPoint(const ElementHandler& h, const ElementRequest& r, void* data) {
     return r.device.ReadNoskPoint(h.letter, h.number, data);
 }
 
@@ -76,7 +77,7 @@ std::int32_t K7Selector(const ConfigParser& config) {
 namespace {
 
 // Succeeds whatever the device did.
-bool ReadK7(const ElementHandler& h, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadK7(const ElementHandler& h, const ElementRequest& r, void* data) {
     r.device.ReadK7Value(K7Selector(r.config), h.key, r.index, data, r.count);
     return true;
 }
@@ -84,7 +85,7 @@ bool ReadK7(const ElementHandler& h, const ElementRequest& r, void* data) {
 // --- Sensors ---
 
 template <SensorValueRead Op, const Refusal& Missing, const Refusal& NotReady>
-bool ReadSensorValue(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadSensorValue(const ElementHandler&, const ElementRequest& r, void* data) {
     std::int32_t value = 0;
     if (!(r.device.*Op)(r.count, &value)) {
         return r.protocol.Refuse(Missing);
@@ -97,24 +98,24 @@ bool ReadSensorValue(const ElementHandler&, const ElementRequest& r, void* data)
 }
 
 template <SensorDataRead Op, const Refusal& Missing>
-bool ReadSensorData(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadSensorData(const ElementHandler&, const ElementRequest& r, void* data) {
     return (r.device.*Op)(r.count, data) || r.protocol.Refuse(Missing);
 }
 
 template <VariableRead Op, const Refusal& Missing>
-bool ReadVariableSensor(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadVariableSensor(const ElementHandler&, const ElementRequest& r, void* data) {
     return (r.device.*Op)(data, r.count) || r.protocol.Refuse(Missing);
 }
 
 // Sensor 4 as a 16-bit number; the value stays 0 when the sensor fails.
-bool ReadTemperature16(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadTemperature16(const ElementHandler&, const ElementRequest& r, void* data) {
     std::int32_t value = 0;
     r.device.GetTemperature(4, &value);
     StoreLow16(data, value);
     return true;
 }
 
-bool ReadHumidity16(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadHumidity16(const ElementHandler&, const ElementRequest& r, void* data) {
     std::int32_t value = 0;
     r.device.GetSensorHU(4, &value);
     StoreLow16(data, value);
@@ -123,18 +124,18 @@ bool ReadHumidity16(const ElementHandler&, const ElementRequest& r, void* data) 
 
 // --- Status block ---
 
-bool ReadStatusWord(const ElementHandler& h, const ElementRequest&, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadStatusWord(const ElementHandler& h, const ElementRequest&, void* data) {
     StoreNumber(data, LibraryStatusBlock().Load()[static_cast<std::size_t>(h.number)]);
     return true;
 }
 
-bool ReadStatusAny623(const ElementHandler&, const ElementRequest&, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadStatusAny623(const ElementHandler&, const ElementRequest&, void* data) {
     const StatusWords words = LibraryStatusBlock().Load();
     StoreNumber(data, (words[6] != 0 || words[3] != 0 || words[2] != 0) ? 1 : 0);
     return true;
 }
 
-bool ReadStatusAny53(const ElementHandler&, const ElementRequest&, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadStatusAny53(const ElementHandler&, const ElementRequest&, void* data) {
     const StatusWords words = LibraryStatusBlock().Load();
     StoreNumber(data, (words[5] != 0 || words[3] != 0) ? 1 : 0);
     return true;
@@ -142,16 +143,16 @@ bool ReadStatusAny53(const ElementHandler&, const ElementRequest&, void* data) {
 
 // --- Fixed answers ---
 
-bool ReadZeroByte(const ElementHandler&, const ElementRequest&, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadZeroByte(const ElementHandler&, const ElementRequest&, void* data) {
     ClearFirstByte(data);
     return true;
 }
 
-bool ReadUntouched(const ElementHandler&, const ElementRequest&, void*) { return true; }
+TAVO_CALLS_HOST_OBJECTS bool ReadUntouched(const ElementHandler&, const ElementRequest&, void*) { return true; }
 
-bool ReadRefusedSilently(const ElementHandler&, const ElementRequest&, void*) { return false; }
+TAVO_CALLS_HOST_OBJECTS bool ReadRefusedSilently(const ElementHandler&, const ElementRequest&, void*) { return false; }
 
-bool ReadPotentiometer(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadPotentiometer(const ElementHandler&, const ElementRequest& r, void* data) {
     const std::int32_t offset = r.tag.ByteOffset();
     if (offset == 1 || offset == 2) {
         ClearFirstByte(data);
@@ -160,7 +161,7 @@ bool ReadPotentiometer(const ElementHandler&, const ElementRequest& r, void* dat
     return r.protocol.Refuse(kInvalidOffset);
 }
 
-bool ReadBatteryStatus(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadBatteryStatus(const ElementHandler&, const ElementRequest& r, void* data) {
     ClearFirstByte(data);
     return r.protocol.Refuse(kBatteryStatusNotAvailable);
 }
@@ -168,7 +169,7 @@ bool ReadBatteryStatus(const ElementHandler&, const ElementRequest& r, void* dat
 // --- Plug-in modules ---
 
 template <SlotRead Op>
-bool ReadPluginPoint(const ElementHandler& h, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadPluginPoint(const ElementHandler& h, const ElementRequest& r, void* data) {
     const bool done = (r.device.*Op)(h.number, data);
     if (!done) {
         r.protocol.SetError(kPluginNotAvailable.code, kPluginNotAvailable.text);
@@ -177,7 +178,7 @@ bool ReadPluginPoint(const ElementHandler& h, const ElementRequest& r, void* dat
 }
 
 template <const Refusal& Reason>
-bool ReadRefused(const ElementHandler&, const ElementRequest& r, void*) {
+TAVO_CALLS_HOST_OBJECTS bool ReadRefused(const ElementHandler&, const ElementRequest& r, void*) {
     return r.protocol.Refuse(Reason);
 }
 
@@ -199,7 +200,7 @@ Rule ChoosePluginRead(std::string_view name) {
 
 // --- LED: state, red, green, blue and the two further values ---
 
-bool ReadLed(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadLed(const ElementHandler&, const ElementRequest& r, void* data) {
     std::int32_t state = 0, colour = 0, fourth = 0, fifth = 0;
     r.device.GetLed(kLed, &state, &colour, &fourth, &fifth);
     if (r.count < kLedValues) {
@@ -214,7 +215,7 @@ bool ReadLed(const ElementHandler&, const ElementRequest& r, void* data) {
 // --- System services ---
 
 template <const ServiceRow& Service>
-bool ReadServiceState(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadServiceState(const ElementHandler&, const ElementRequest& r, void* data) {
     SystemService* service = FetchService(Service, r);
     if (service == nullptr) {
         return false;
@@ -224,24 +225,24 @@ bool ReadServiceState(const ElementHandler&, const ElementRequest& r, void* data
 
 // Write-only commands and unknown mobile letters: the service is still fetched first.
 template <const ServiceRow& Service>
-bool ReadServiceUnknown(const ElementHandler&, const ElementRequest& r, void*) {
+TAVO_CALLS_HOST_OBJECTS bool ReadServiceUnknown(const ElementHandler&, const ElementRequest& r, void*) {
     return FetchService(Service, r) != nullptr && r.protocol.Refuse(kUnknownMemoryType);
 }
 
 template <PropertyRead Op>
-bool ReadMobileProperty(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadMobileProperty(const ElementHandler&, const ElementRequest& r, void* data) {
     SystemService* service = FetchService(kMobile, r);
     return service != nullptr && ((service->*Op)(data) >= 0 || r.protocol.Refuse(kServicePropertyUnreadable));
 }
 
 template <PropertyCountRead Op>
-bool ReadMobilePropertyItems(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadMobilePropertyItems(const ElementHandler&, const ElementRequest& r, void* data) {
     SystemService* service = FetchService(kMobile, r);
     return service != nullptr &&
            ((service->*Op)(data, r.count) >= 0 || r.protocol.Refuse(kServicePropertyUnreadable));
 }
 
-bool ReadMobileCells(const ElementHandler&, const ElementRequest& r, void* data) {
+TAVO_CALLS_HOST_OBJECTS bool ReadMobileCells(const ElementHandler&, const ElementRequest& r, void* data) {
     SystemService* service = FetchService(kMobile, r);
     return service != nullptr &&
            (service->ReadMX(data, r.index, r.count) >= 0 || r.protocol.Refuse(kServicePropertyUnreadable));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "boundary/HostObjectCalls.h"
 #include "framework/ProtocolBase.h"
 #include "sysvars/DeviceServices.h"
 #include "sysvars/ElementHandler.h"
@@ -25,7 +26,7 @@ inline constexpr ServiceRow kTelnet{"telnet", kNoTelnetService};
 inline constexpr ServiceRow kMobile{"mobile", kNoMobileService};
 
 // The service object, or null after recording why there is none.
-inline SystemService* FetchService(const ServiceRow& row, const ElementRequest& request) {
+TAVO_CALLS_HOST_OBJECTS inline SystemService* FetchService(const ServiceRow& row, const ElementRequest& request) {
     SystemService* service = request.device.GetService(row.name);
     if (service == nullptr) {
         request.protocol.SetError(row.cannotCreate.code, row.cannotCreate.text);

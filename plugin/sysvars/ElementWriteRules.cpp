@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "boundary/HostObjectCalls.h"
 #include "sysvars/DeviceVariableLists.h"
 #include "sysvars/ElementRules.h"
 
@@ -25,43 +26,43 @@ using ServiceCommand = std::int32_t (SystemService::*)();
 // --- The device's own operation, by name or key; no error of their own ---
 
 template <VariableWrite Op>
-bool WriteVariable(const ElementHandler&, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteVariable(const ElementHandler&, const ElementRequest& r, const void* data) {
     return (r.device.*Op)(data, r.count);
 }
 
 template <KeyedWrite Op>
-bool WriteKeyed(const ElementHandler& h, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteKeyed(const ElementHandler& h, const ElementRequest& r, const void* data) {
     return (r.device.*Op)(h.key, data, r.count);
 }
 
 template <IndexedWrite Op>
-bool WriteIndexed(const ElementHandler&, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteIndexed(const ElementHandler&, const ElementRequest& r, const void* data) {
     return (r.device.*Op)(r.index, r.count, data);
 }
 
-bool WriteNoskPoint(const ElementHandler& h, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteNoskPoint(const ElementHandler& h, const ElementRequest& r, const void* data) {
     return r.device.WriteNoskPoint(h.letter, h.number, data);
 }
 
-bool WriteK7(const ElementHandler& h, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteK7(const ElementHandler& h, const ElementRequest& r, const void* data) {
     return r.device.WriteK7Value(K7Selector(r.config), h.key, r.index, data, r.count);
 }
 
 // --- Refusals and no-ops ---
 
 template <const Refusal& Reason>
-bool WriteRefused(const ElementHandler&, const ElementRequest& r, const void*) {
+TAVO_CALLS_HOST_OBJECTS bool WriteRefused(const ElementHandler&, const ElementRequest& r, const void*) {
     return r.protocol.Refuse(Reason);
 }
 
-bool WriteRefusedSilently(const ElementHandler&, const ElementRequest&, const void*) { return false; }
+TAVO_CALLS_HOST_OBJECTS bool WriteRefusedSilently(const ElementHandler&, const ElementRequest&, const void*) { return false; }
 
-bool WriteNothing(const ElementHandler&, const ElementRequest&, const void*) { return true; }
+TAVO_CALLS_HOST_OBJECTS bool WriteNothing(const ElementHandler&, const ElementRequest&, const void*) { return true; }
 
 // --- Plug-in modules ---
 
 template <SlotWrite Op>
-bool WritePluginPoint(const ElementHandler& h, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WritePluginPoint(const ElementHandler& h, const ElementRequest& r, const void* data) {
     const bool done = (r.device.*Op)(h.number, data);
     if (!done) {
         r.protocol.SetError(kPluginNotAvailable.code, kPluginNotAvailable.text);
@@ -82,7 +83,7 @@ Rule ChoosePluginWrite(std::string_view name) {
 
 // --- LED: state, red, green, blue and the two further values ---
 
-bool WriteLed(const ElementHandler&, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteLed(const ElementHandler&, const ElementRequest& r, const void* data) {
     if (r.count < kLedValues) {
         return true;
     }
@@ -106,21 +107,21 @@ bool WriteLed(const ElementHandler&, const ElementRequest& r, const void* data) 
 
 // Whatever value is written, the command runs.
 template <const ServiceRow& Service, ServiceCommand Command, const Refusal& Failure>
-bool WriteServiceCommand(const ElementHandler&, const ElementRequest& r, const void*) {
+TAVO_CALLS_HOST_OBJECTS bool WriteServiceCommand(const ElementHandler&, const ElementRequest& r, const void*) {
     SystemService* service = FetchService(Service, r);
     return service != nullptr && ((service->*Command)() >= 0 || r.protocol.Refuse(Failure));
 }
 
 // The state cannot be written: the service is fetched, nothing else happens.
 template <const ServiceRow& Service>
-bool WriteServiceState(const ElementHandler&, const ElementRequest& r, const void*) {
+TAVO_CALLS_HOST_OBJECTS bool WriteServiceState(const ElementHandler&, const ElementRequest& r, const void*) {
     FetchService(Service, r);
     return false;
 }
 
 // Mobile commands run only for a non-zero first byte.
 template <ServiceCommand Command, const Refusal& Failure>
-bool WriteMobileSwitch(const ElementHandler&, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteMobileSwitch(const ElementHandler&, const ElementRequest& r, const void* data) {
     SystemService* service = FetchService(kMobile, r);
     if (service == nullptr) {
         return false;
@@ -131,7 +132,7 @@ bool WriteMobileSwitch(const ElementHandler&, const ElementRequest& r, const voi
     return (service->*Command)() >= 0 || r.protocol.Refuse(Failure);
 }
 
-bool WriteMobileProperty(const ElementHandler& h, const ElementRequest& r, const void* data) {
+TAVO_CALLS_HOST_OBJECTS bool WriteMobileProperty(const ElementHandler& h, const ElementRequest& r, const void* data) {
     SystemService* service = FetchService(kMobile, r);
     return service != nullptr && service->SetProperty(h.key, data, r.count) >= 0;
 }

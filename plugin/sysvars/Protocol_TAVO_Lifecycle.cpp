@@ -2,6 +2,7 @@
 // the host's status words.
 #include <cstring>
 
+#include "boundary/HostObjectCalls.h"
 #include "sysvars/Protocol_TAVO.h"
 #include "sysvars/StatusBlock.h"
 
@@ -53,7 +54,8 @@ bool Protocol_TAVO::Control(std::int32_t code, void* data) {
     }
 }
 
-bool Protocol_TAVO::Start() {
+// The device services are the host's object, possibly written in C.
+TAVO_CALLS_HOST_OBJECTS bool Protocol_TAVO::Start() {
     if (started_) {
         return true;
     }
@@ -64,7 +66,7 @@ bool Protocol_TAVO::Start() {
     return true;
 }
 
-bool Protocol_TAVO::Stop() {
+TAVO_CALLS_HOST_OBJECTS bool Protocol_TAVO::Stop() {
     if (!started_) {
         return true;
     }

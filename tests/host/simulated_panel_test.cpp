@@ -51,7 +51,8 @@ TEST_F(SimulatedPanelTest, RetentiveMemoryHoldsSixteenKibibytes) {
     std::uint8_t read = 0;
     EXPECT_TRUE(device.ReadRetentive(16383, 1, &read));
     EXPECT_EQ(read, last);
-    EXPECT_FALSE(device.WriteRetentive(16383, 2, &last)) << "past the end";
+    const std::uint8_t two[2] = {1, 2};
+    EXPECT_FALSE(device.WriteRetentive(16383, 2, two)) << "past the end";
     EXPECT_FALSE(device.ReadRetentive(16384, 1, &read));
     EXPECT_FALSE(device.WriteRetentive(-1, 1, &last));
 }
