@@ -1,0 +1,91 @@
+#include "HostedProtocol.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "boundary/IInterfaceFactory.h"
+
+namespace tavo::bench {
+
+LoadedPlugin& LoadedPlugin::Instance() {
+    static LoadedPlugin plugin;
+    return plugin;
+}
+
+LoadedPlugin::LoadedPlugin() {
+    void* handle = dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        error_ = std::string("dlopen failed: ") + (reason != nullptr ? reason : "");
+        return;
+    }
+    using GetFactoryFunction = IInterfaceFactory* (*)();
+    auto getFactory = reinterpret_cast<GetFactoryFunction>(dlsym(handle, "GetInterfaceFactory"));
+    IInterfaceFactory* factory = getFactory != nullptr ? getFactory() : nullptr;
+    if (factory == nullptr) {
+        error_ = "GetInterfaceFactory not exported";
+        return;
+    }
+    protocols_ = static_cast<IProtocolFactory*>(factory->GetInterface("IProtocolFactory"));
+    if (protocols_ == nullptr) {
+        error_ = "no IProtocolFactory";
+    }
+}
+
+HostedProtocol::HostedProtocol(DeviceServices& device, const std::string& model) {
+    LoadedPlugin& plugin = LoadedPlugin::Instance();
+    protocols_ = plugin.Protocols();
+    if (protocols_ == nullptr) {
+        error_ = plugin.Error();
+        return;
+    }
+    IProtocol* created = protocols_->CreateProtocol("TAVO");
+    if (created == nullptr) {
+        error_ = "CreateProtocol(\"TAVO\") failed";
+        return;
+    }
+    protocol_ = static_cast<IProtocol7*>(created->QueryInterface("IProtocol7"));
+    if (protocol_ == nullptr) {
+        protocols_->DestroyProtocol(created);
+        error_ = "no IProtocol7";
+        return;
+    }
+    // The pointer lies at the start of a block of 32-bit words.
+    DeviceServices* pointer = &device;
+    std::int32_t block[2] = {};
+    std::memcpy(block, &pointer, sizeof pointer);
+    if (!protocol_->Control(6, block)) {
+        Fail("Control(6)");
+        return;
+    }
+    if (!protocol_->Configure(("CfgVer=1 model=" + model).c_str())) {
+        Fail("Configure");
+        return;
+    }
+    if (!protocol_->Start()) {
+        Fail("Start");
+    }
+}
+
+HostedProtocol::~HostedProtocol() {
+    if (protocol_ != nullptr) {
+        protocol_->Stop();
+        protocols_->DestroyProtocol(protocol_);
+    }
+}
+
+ITag* HostedProtocol::CreateTag(const std::string& specification) {
+    ITag* tag = protocol_ != nullptr ? protocol_->CreateTag(specification.c_str()) : nullptr;
+    if (tag == nullptr && error_.empty()) {
+        Fail("CreateTag " + specification);
+    }
+    return tag;
+}
+
+bool HostedProtocol::Fail(const std::string& step) {
+    error_ = step + ": " + protocol_->GetLastErrorText();
+    return false;
+}
+
+}  // namespace tavo::bench
