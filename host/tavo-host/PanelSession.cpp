@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace tavo::host {
 
@@ -71,6 +72,11 @@ void PanelSession::Close() {
     if (moduleInitialised_) {
         module_->Exit();
         moduleInitialised_ = false;
+        // Each service obtained is to be handed back exactly once.
+        if (hostFactory_.Outstanding() != 0) {
+            std::fprintf(stderr, "tavo-host: the protocol module kept %d host services\n",
+                         static_cast<int>(hostFactory_.Outstanding()));
+        }
     }
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Running the built tavo-host as a child process: with arguments and a
+// standard input, or on a pseudo-terminal.
+
+#include <string>
+#include <vector>
+
+namespace tavo::testing {
+
+struct HostRun {
+    int exitStatus = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs tavo-host with `arguments`, feeding `input` to its standard input.
+HostRun RunHost(const std::vector<std::string>& arguments, const std::string& input = "");
+
+// tavo-host on a pseudo-terminal: keys are typed, the screen is read back.
+class HostTerminal {
+public:
+    explicit HostTerminal(const std::vector<std::string>& arguments);
+    ~HostTerminal();
+    HostTerminal(const HostTerminal&) = delete;
+    HostTerminal& operator=(const HostTerminal&) = delete;
+
+    void Type(const std::string& keys);
+    // Reads until `text` has appeared `occurrences` times in all output so
+    // far; false when the program ends or stays silent too long first.
+    bool WaitFor(const std::string& text, int occurrences = 1);
+    // Waits for the program to end; its exit status, or -1.
+    int Wait();
+    const std::string& Screen() const { return screen_; }
+
+private:
+    int master_ = -1;
+    int pid_ = -1;
+    std::string screen_;
+};
+
+}  // namespace tavo::testing
