@@ -57,6 +57,8 @@ void fatalln(std::initializer_list<FmtArg> operands) {
     std::_Exit(1);
 }
 
+void copyToStandardError(std::string_view bytes) { writeWhole(stderr, bytes); }
+
 void printResult(std::initializer_list<FmtArg> operands) {
     writeWhole(stdout, joinOperands(operands) + "\n");
 }

@@ -24,6 +24,9 @@ void logPrintln(std::initializer_list<FmtArg> operands);
 [[noreturn]] void fatalf(std::string_view format, std::initializer_list<FmtArg> args);
 [[noreturn]] void fatalln(std::initializer_list<FmtArg> operands);
 
+// Bytes from another program, passed on to standard error unchanged.
+void copyToStandardError(std::string_view bytes);
+
 // A result line on standard output: operands separated by single spaces.
 void printResult(std::initializer_list<FmtArg> operands);
 

@@ -1,0 +1,76 @@
+#pragma once
+// Child processes started with an argument vector (never through a shell), with
+// pipes from their standard output and error and, optionally, a text fed to
+// their standard input.
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "error.hpp"
+
+namespace certkeep::platform {
+
+// The reading end of a pipe from a child process.
+class OutputPipe {
+public:
+    struct Handle;
+    explicit OutputPipe(std::unique_ptr<Handle> handle);
+    ~OutputPipe();
+    OutputPipe(const OutputPipe&) = delete;
+    OutputPipe& operator=(const OutputPipe&) = delete;
+
+    // Bytes read into buffer; 0 at the end of the stream or after a failure.
+    std::size_t read(char* buffer, std::size_t size);
+
+private:
+    std::unique_ptr<Handle> handle_;
+};
+
+class Process {
+public:
+    // program is looked up on the executable search path when it has no directory part.
+    Process(std::string program, std::vector<std::string> args);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Pipes are attached before start; their writing ends go to the child.
+    Expected<std::shared_ptr<OutputPipe>> stdoutPipe();
+    Expected<std::shared_ptr<OutputPipe>> stderrPipe();
+    // One pipe for both streams, in the order the program writes them.
+    Expected<std::shared_ptr<OutputPipe>> combinedPipe();
+    // The child reads this text and then the end of its input; without it, an empty input.
+    void setStdin(std::string content);
+
+    MaybeError start();
+    // Ends the process at once; a process that has already ended counts as killed.
+    MaybeError kill();
+    // Waits for the end; nothing for exit status 0, else "exit status N" or "signal: N".
+    // Called once, from one thread.
+    MaybeError wait();
+
+    const std::string& program() const { return program_; }
+
+    struct State;
+
+private:
+    std::string program_;
+    std::vector<std::string> args_;
+    std::unique_ptr<State> state_;
+};
+
+// Runs a program to its end with standard output and error collected together.
+struct CombinedRun {
+    MaybeError error;  // as Process::wait, or the start failure
+    std::string output;
+};
+CombinedRun runCombined(const std::string& program, const std::vector<std::string>& args);
+
+// Ends the process at once with the given status, after flushing standard output and error.
+[[noreturn]] void endProcess(int status);
+
+}  // namespace certkeep::platform

@@ -1,0 +1,258 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "format.hpp"
+#include "platform/process.hpp"
+#include "platform/windows_error.hpp"
+
+namespace certkeep::platform {
+namespace {
+
+void closeQuietly(HANDLE& handle) {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    handle = nullptr;
+}
+
+struct PipeEnds {
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+};
+
+// Neither end is inheritable; the child's end is made so just for the start.
+Expected<PipeEnds> makePipe() {
+    PipeEnds ends;
+    if (!CreatePipe(&ends.read, &ends.write, nullptr, 0)) return windowsError("pipe", "", GetLastError());
+    return ends;
+}
+
+// Quoting that the C runtime's argument parser undoes: backslashes are
+// literal except before a double quote.
+void appendQuoted(std::string& commandLine, const std::string& arg) {
+    if (!commandLine.empty()) commandLine += ' ';
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
+        commandLine += arg;
+        return;
+    }
+    commandLine += '"';
+    for (std::size_t i = 0;; ++i) {
+        std::size_t backslashes = 0;
+        while (i < arg.size() && arg[i] == '\\') {
+            ++backslashes;
+            ++i;
+        }
+        if (i == arg.size()) {
+            commandLine.append(backslashes * 2, '\\');
+            break;
+        }
+        if (arg[i] == '"') {
+            commandLine.append(backslashes * 2 + 1, '\\');
+        } else {
+            commandLine.append(backslashes, '\\');
+        }
+        commandLine += arg[i];
+    }
+    commandLine += '"';
+}
+
+void writeAll(HANDLE pipe, const std::string& content) {
+    std::size_t offset = 0;
+    while (offset < content.size()) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - offset, 1u << 20));
+        if (!WriteFile(pipe, content.data() + offset, chunk, &written, nullptr)) return;
+        offset += written;
+    }
+}
+
+}  // namespace
+
+struct OutputPipe::Handle {
+    HANDLE pipe = nullptr;
+};
+
+OutputPipe::OutputPipe(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+OutputPipe::~OutputPipe() { closeQuietly(handle_->pipe); }
+
+std::size_t OutputPipe::read(char* buffer, std::size_t size) {
+    DWORD got = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 20));
+    if (!ReadFile(handle_->pipe, buffer, chunk, &got, nullptr)) return 0;  // broken pipe: the end
+    return got;
+}
+
+struct Process::State {
+    std::mutex lock;
+    HANDLE childStdout = nullptr;
+    HANDLE childStderr = nullptr;
+    std::optional<std::string> input;
+    std::thread inputWriter;
+    HANDLE process = nullptr;
+    bool ended = false;
+};
+
+Process::Process(std::string program, std::vector<std::string> args)
+    : program_(std::move(program)), args_(std::move(args)), state_(std::make_unique<State>()) {}
+
+Process::~Process() {
+    closeQuietly(state_->childStdout);
+    closeQuietly(state_->childStderr);
+    if (state_->inputWriter.joinable()) state_->inputWriter.join();
+    closeQuietly(state_->process);
+}
+
+namespace {
+
+Expected<std::shared_ptr<OutputPipe>> attach(HANDLE& childEnd) {
+    auto ends = makePipe();
+    if (!ends) return ends.error();
+    closeQuietly(childEnd);
+    childEnd = ends->write;
+    auto handle = std::make_unique<OutputPipe::Handle>();
+    handle->pipe = ends->read;
+    return std::make_shared<OutputPipe>(std::move(handle));
+}
+
+}  // namespace
+
+Expected<std::shared_ptr<OutputPipe>> Process::stdoutPipe() { return attach(state_->childStdout); }
+Expected<std::shared_ptr<OutputPipe>> Process::stderrPipe() { return attach(state_->childStderr); }
+
+Expected<std::shared_ptr<OutputPipe>> Process::combinedPipe() {
+    auto pipe = attach(state_->childStdout);
+    if (!pipe) return pipe;
+    closeQuietly(state_->childStderr);
+    if (!DuplicateHandle(GetCurrentProcess(), state_->childStdout, GetCurrentProcess(), &state_->childStderr, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+        return windowsError("dup", "", GetLastError());
+    }
+    return pipe;
+}
+
+void Process::setStdin(std::string content) { state_->input = std::move(content); }
+
+MaybeError Process::start() {
+    State& s = *state_;
+    PipeEnds input;
+    if (s.input) {
+        auto ends = makePipe();
+        if (!ends) return ends.error();
+        input = *ends;
+    }
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    const HANDLE childIn = input.read != nullptr ? input.read : nul;
+    const HANDLE childOut = s.childStdout != nullptr ? s.childStdout : GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE childErr = s.childStderr != nullptr ? s.childStderr : GetStdHandle(STD_ERROR_HANDLE);
+
+    // Only the three standard handles are inherited, and only by this child.
+    HANDLE inherited[3] = {childIn, childOut, childErr};
+    for (HANDLE handle : inherited) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> attributeStorage(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeStorage.data());
+    InitializeProcThreadAttributeList(attributes, 1, 0, &size);
+    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited, nullptr,
+                              nullptr);
+
+    STARTUPINFOEXA startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = childIn;
+    startup.StartupInfo.hStdOutput = childOut;
+    startup.StartupInfo.hStdError = childErr;
+
+    std::string commandLine;
+    appendQuoted(commandLine, program_);
+    for (const auto& arg : args_) appendQuoted(commandLine, arg);
+
+    PROCESS_INFORMATION created{};
+    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &created);
+    const DWORD code = GetLastError();
+    DeleteProcThreadAttributeList(attributes);
+    for (HANDLE handle : inherited) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+    closeQuietly(nul);
+    closeQuietly(input.read);
+    closeQuietly(s.childStdout);
+    closeQuietly(s.childStderr);
+    if (!started) {
+        closeQuietly(input.write);
+        if (code == ERROR_FILE_NOT_FOUND) return makeError("exec: %q: executable file not found in %%PATH%%", {program_});
+        return windowsError("fork/exec", program_, code);
+    }
+    CloseHandle(created.hThread);
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.process = created.hProcess;
+    }
+    if (input.write != nullptr) {
+        s.inputWriter = std::thread([pipe = input.write, content = std::move(*s.input)]() mutable {
+            writeAll(pipe, content);
+            closeQuietly(pipe);
+        });
+    }
+    return std::nullopt;
+}
+
+MaybeError Process::kill() {
+    const std::lock_guard<std::mutex> hold(state_->lock);
+    if (state_->process == nullptr) return Error("os: process not started");
+    if (state_->ended) return std::nullopt;
+    if (!TerminateProcess(state_->process, 1)) {
+        const DWORD code = GetLastError();
+        if (WaitForSingleObject(state_->process, 0) == WAIT_OBJECT_0) return std::nullopt;
+        return windowsError("kill", program_, code);
+    }
+    return std::nullopt;
+}
+
+MaybeError Process::wait() {
+    State& s = *state_;
+    HANDLE process = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        process = s.process;
+    }
+    if (process == nullptr) return Error("os: process not started");
+    if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0) return windowsError("wait", program_, GetLastError());
+    DWORD exitCode = 0;
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.ended = true;
+        if (!GetExitCodeProcess(process, &exitCode)) return windowsError("wait", program_, GetLastError());
+    }
+    if (s.inputWriter.joinable()) s.inputWriter.join();
+    if (exitCode == 0) return std::nullopt;
+    return Error("exit status " + std::to_string(exitCode));
+}
+
+CombinedRun runCombined(const std::string& program, const std::vector<std::string>& args) {
+    CombinedRun run;
+    Process process(program, args);
+    auto output = process.combinedPipe();
+    if (!output) {
+        run.error = output.error();
+        return run;
+    }
+    if (auto failure = process.start()) {
+        run.error = std::move(failure);
+        return run;
+    }
+    char buffer[4096];
+    for (std::size_t got; (got = (*output)->read(buffer, sizeof buffer)) > 0;) run.output.append(buffer, got);
+    run.error = process.wait();
+    return run;
+}
+
+void endProcess(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+}  // namespace certkeep::platform

@@ -1,0 +1,53 @@
+#pragma once
+// Helpers for tests that start real programs: stand-in scripts, free local
+// ports and waiting for a condition within a generous bound.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace certkeep::testing {
+
+// Writes an executable shell script.
+std::filesystem::path writeScript(const std::filesystem::path& path, const std::string& body);
+
+// A TCP port on 127.0.0.1 that nothing listens on at the moment.
+int freeLocalPort();
+bool acceptsConnections(int port);
+
+// Polls until ready() holds; false after the bound (many seconds) has passed.
+bool eventually(const std::function<bool()>& ready);
+
+// Standard error of this process goes to a file for the life of the handle,
+// so a test can look at what has arrived so far.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string text() const;
+    // Gives standard error back; text() still answers.
+    void stop();
+
+private:
+    std::filesystem::path file_;
+    int saved_ = -1;
+};
+
+// Sets an environment variable for the life of the handle.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    bool had_ = false;
+    std::string previous_;
+};
+
+}  // namespace certkeep::testing
