@@ -3,8 +3,9 @@
 // system variables as tags and reads and writes them through the device
 // services that the host hands over.
 //
-// Final class: it adds no slots, so it alone may have a (virtual) destructor;
-// slot 0 destroys it through DestroyObject. Its overrides are spread over
+// Final class: it adds no slots, and its destructor is not virtual either, so
+// that its table ends with slot 91 (a virtual destructor would append two
+// hidden entries); slot 0 destroys it through DestroyObject. Its overrides are spread over
 // several sources, one per concern; each declaration names its file.
 
 #include <cstdint>
@@ -29,7 +30,7 @@ public:
     Protocol_TAVO(const Protocol_TAVO&) = delete;
     Protocol_TAVO& operator=(const Protocol_TAVO&) = delete;
     // Own data first, then ProtocolBase destroys the listed tags.
-    virtual ~Protocol_TAVO();
+    ~Protocol_TAVO();
 
     // --- Constant answers (Protocol_TAVO.cpp) ---
     void* Destroy(unsigned flags) override;

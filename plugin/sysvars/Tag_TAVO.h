@@ -2,8 +2,9 @@
 // Tag_TAVO: the tag class of Protocol_TAVO. It adds no data; it parses this
 // protocol's tag specification text and makes copies of itself.
 //
-// Final, so its destructor may be virtual (no slots follow it); slot 0
-// destroys the whole object.
+// Final, with a non-virtual destructor so that its table ends with slot 15
+// (a virtual destructor would append two hidden entries); slot 0 destroys
+// the whole object.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,7 @@ inline constexpr const char* kInvalidNaturalDataType = "invalid natural data typ
 class Tag_TAVO final : public ProtgenTag {
 public:
     explicit Tag_TAVO(std::string specification);
-    virtual ~Tag_TAVO() = default;
+    ~Tag_TAVO() = default;
     Tag_TAVO& operator=(const Tag_TAVO&) = delete;
 
     void* Destroy(unsigned flags) override;  // slot 0
