@@ -13,9 +13,10 @@
 //  - interfaces have protected non-virtual destructors, so `delete` through
 //    an interface does not compile; release objects through Destroy (see
 //    BoundaryHandle.h);
-//  - a class that adds slots to a chain must not declare a virtual
-//    destructor (it would take table entries in the middle of the chain);
-//    only a final class, which adds no slots, may;
+//  - no class declares a virtual destructor: in a class that adds slots it
+//    would take table entries in the middle of the chain, and in a final
+//    class it would append two hidden entries after the last slot; a final
+//    class destroys itself in Destroy (DestroyObject.h);
 //  - no overloaded virtual functions in one interface, single inheritance,
 //    no class returned by value from a virtual function, no exception
 //    crosses the boundary;
