@@ -52,8 +52,8 @@ int RunConsole(const tavo::host::HostOptions& options) {
     if (isatty(STDIN_FILENO) == 0) {
         return console.RunStream(stdin) ? kExitDone : kExitFailed;
     }
-    std::printf("TAVO on a simulated %s panel (%s). Type help for the commands, quit to leave.\n",
-                options.model.c_str(), plugin.c_str());
+    std::printf("TAVO on a simulated %s panel. Type help for the commands, quit to leave.\n",
+                options.model.c_str());
     console.RunInteractive("TAVO " + options.model + "> ");
     return kExitDone;
 }
