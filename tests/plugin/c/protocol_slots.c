@@ -4,6 +4,7 @@
 #include "slot_calls.h"
 
 static const char* const kTagSpec = "RET_MEM?10?unsignedByte";
+static const char* const kArrayTagSpec = "RET_MEM?20?unsignedByte-4";
 static const char* const kConfiguration = "CfgVer=1 model=Gostel";
 
 #define LastCode(p) CALL0(p, 20, OP0(int32_t))
@@ -47,9 +48,9 @@ static void CheckTextsAndNames(void* p) {
     memset(buffer, 'x', sizeof buffer);
     /* GetInfoText: as many characters as fit, no terminating zero of its own. */
     written = CALL(p, 25, OP(int32_t, char*, int32_t), buffer, 10);
-    CHECK(written == 10 && buffer[10] == 'x');
-    (void)CALL0(p, 26, OP0(const char*)); /* GetXmlDescription: any text or null */
-    CHECK(!CALL0(p, 27, OP0(bool)));      /* OmitServiceInfo */
+    CHECK(written == 10 && memcmp(buffer, "Protocol: ", 10) == 0 && buffer[10] == 'x');
+    CHECK_TEXT(CALL0(p, 26, OP0(const char*)), "compressedXML=0"); /* GetXmlDescription */
+    CHECK(!CALL0(p, 27, OP0(bool)));                              /* OmitServiceInfo */
 
     CHECK_TEXT(CALL0(p, 28, OP0(const char*)), "TAVO");
     CALL(p, 29, OP(void, const char*), "Panel 1");
@@ -58,7 +59,7 @@ static void CheckTextsAndNames(void* p) {
     CHECK_TEXT(CALL0(p, 28, OP0(const char*)), "TAVO");
 
     memset(buffer, 'x', sizeof buffer);
-    (void)CALL(p, 30, OP(bool, const char*, char*, int32_t), "help", buffer, (int32_t)sizeof buffer); /* ConsoleCommand */
+    CHECK(CALL(p, 30, OP(bool, const char*, char*, int32_t), "help", buffer, (int32_t)sizeof buffer)); /* ConsoleCommand */
     CHECK(memchr(buffer, '\0', sizeof buffer) != NULL);
     CHECK(!CALL(p, 31, OP(bool, int32_t, void*), 2, NULL)); /* Control code 2 */
 }
@@ -131,7 +132,10 @@ static void CheckMultiTagReads(void* p) {
 
     CHECK(!CALL(p, 17, OP(bool, void**, int32_t, void*), NULL, 0, values)); /* ReadTags */
     CHECK_ERROR(p, -1, "Reading datagram not supported");
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
     CHECK(!CALL(p, 33, OP(bool, void**, int32_t, void*, int32_t*), NULL, 0, values, results));
+    CHECK_ERROR(p, -1, "Reading datagram not supported");
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
     CHECK(!CALL(p, 73, OP(bool, void**, int32_t, void*, int32_t*, uint64_t*), NULL, 0, values, results, times));
     CHECK(times[0] == 42);
     CHECK_ERROR(p, -1, "Reading datagram not supported");
@@ -181,7 +185,10 @@ static void CheckTagSlots(void* p, void* tag) {
     CHECK_ERROR(p, -3, "Protocol not started");
     CHECK(!CALL(p, 11, OP(bool, void*, const void*), tag, buffer));    /* WriteTag */
     CHECK_ERROR(p, -3, "Protocol not started");
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
     CHECK(!CALL(p, 12, OP(bool, void*, void*, int32_t), tag, buffer, 1)); /* ReadRawBytes */
+    CHECK_ERROR(p, -3, "Protocol not started");
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
     CHECK(!CALL(p, 13, OP(bool, void*, const void*, int32_t), tag, buffer, 1)); /* WriteBlock */
     CHECK_ERROR(p, -3, "Protocol not started");
     CHECK(CALL(p, 14, OP(int32_t, void*), tag) == 0);                  /* GetMaxGroupTags */
@@ -197,8 +204,12 @@ static void CheckTagSlots(void* p, void* tag) {
     CHECK(!CALL(p, 49, OP(bool, void*), tag));                         /* UsesBitWrites */
     CHECK(CALL(p, 50, OP(bool, void*, const void*, int32_t), tag, buffer, 0)); /* WriteBits of no bits */
 
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
     CHECK(!CALL(p, 71, OP(bool, void*, void*, uint64_t*), tag, buffer, &time));
+    CHECK_ERROR(p, -3, "Protocol not started");
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
     CHECK(!CALL(p, 72, OP(bool, void*, void*, int32_t, uint64_t*), tag, buffer, 1, &time));
+    CHECK_ERROR(p, -3, "Protocol not started");
     CHECK(!CALL(p, 80, OP(bool, void*, void*, int32_t, uint64_t*), tag, buffer, 8, &time));
     CHECK_ERROR(p, -1, "Reading bits not supported");
     CHECK(time == 42);
@@ -207,13 +218,37 @@ static void CheckTagSlots(void* p, void* tag) {
     CHECK(field != NULL && strcmp(field, "10?unsignedByte") == 0 && length == 2);
     CHECK(CALL(p, 77, OP(const char*, void*, int32_t, int32_t*), tag, 3, &length) == NULL);
 
-    CHECK(!CALL(p, 78, OP(bool, void*, int32_t, void*), tag, 1, buffer));  /* ReadArrayItem past the end */
-    CHECK(!CALL(p, 79, OP(bool, void*, int32_t, const void*), tag, 1, buffer));
+    /* ReadArrayItem and WriteArrayItem on a tag that is not an array */
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
+    CHECK(!CALL(p, 78, OP(bool, void*, int32_t, void*), tag, 0, buffer));
+    CHECK_ERROR(p, -1, "accessing an array item where the tag is not array");
+    CHECK(!CALL(p, 52, OP(bool, void*, void*), NULL, NULL));
+    CHECK(!CALL(p, 79, OP(bool, void*, int32_t, const void*), tag, 0, buffer));
+    CHECK_ERROR(p, -1, "accessing an array item where the tag is not array");
     CHECK(CALL(p, 84, OP(int32_t, void*, bool), tag, false) == 16384);   /* GetMaxElementsPerRequest */
     CHECK(CALL(p, 85, OP(int32_t, void*, bool), tag, true) == 16384 * 8); /* GetMaxBitsPerRequest */
     CHECK(!CALL(p, 87, OP(bool, void*, int32_t, const void*, int32_t), tag, 10, buffer, 1)); /* WriteElements */
     CHECK_ERROR(p, -3, "Protocol not started");
     CHECK(!CALL(p, 88, OP(bool, void*, int32_t, void*, int32_t), tag, 10, buffer, 1)); /* ReadElements */
+    CHECK_ERROR(p, -3, "Protocol not started");
+}
+
+/* ReadArrayItem and WriteArrayItem check the item number, then read the whole
+ * array (which fails before Start). */
+static void CheckArrayItems(void* p, void* array) {
+    unsigned char item = 0;
+    if (array == NULL) {
+        fprintf(stderr, "CreateTag(\"%s\") failed: %s\n", kArrayTagSpec, LastText(p));
+        ++failures;
+        return;
+    }
+    CHECK(!CALL(p, 78, OP(bool, void*, int32_t, void*), array, 4, &item));
+    CHECK_ERROR(p, -1, "accessing array item out of range");
+    CHECK(!CALL(p, 78, OP(bool, void*, int32_t, void*), array, 3, &item));
+    CHECK_ERROR(p, -3, "Protocol not started");
+    CHECK(!CALL(p, 79, OP(bool, void*, int32_t, const void*), array, -1, &item));
+    CHECK_ERROR(p, -1, "accessing array item out of range");
+    CHECK(!CALL(p, 79, OP(bool, void*, int32_t, const void*), array, 0, &item));
     CHECK_ERROR(p, -3, "Protocol not started");
 }
 
@@ -234,6 +269,7 @@ static void CheckTags(void* p) {
     if (own != NULL) {
         CALL(own, 0, OP(void*, unsigned), 1u);
     }
+    CheckArrayItems(p, CALL(p, 5, OP(void*, const char*), kArrayTagSpec));
     CALL(p, 6, OP(void, void*), tag); /* DeleteTag */
     (void)CALL(p, 5, OP(void*, const char*), kTagSpec); /* left to the destructor */
 }
