@@ -92,6 +92,15 @@ TEST(TavoHost, BadStartsGiveOneLineAndAStatus) {
     }
 }
 
+TEST(TavoHost, HelpNamesTheOptionsAndTheDefaultModel) {
+    const HostRun run = RunHost({"--help"});
+    EXPECT_EQ(run.exitStatus, 0);
+    for (const char* part : {"--model NAME", "(default: Dulf)", "--plugin PATH", "-c, --command LINE", "--models",
+                             "--types NAME", "--json"}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    }
+}
+
 TEST(TavoHost, ListsTheModelFamilies) {
     const HostRun table = RunHost({"--models"});
     EXPECT_EQ(table.exitStatus, 0);
