@@ -1,7 +1,9 @@
 // The element handlers of every memory type of the shared catalogue,
 // resolved once per library, so that a request finds its rules by the
 // memory type's address.
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "sysvars/Catalogue.h"
 #include "sysvars/ElementHandler.h"
@@ -10,24 +12,66 @@ namespace tavo {
 
 namespace {
 
-using HandlerTable = std::unordered_map<const MemoryType*, ElementHandler>;
-
-HandlerTable BuildHandlerTable() {
-    HandlerTable table;
-    for (const ModelFamily& family : SharedCatalogue().Families()) {
-        for (const MemoryType& memoryType : family.memoryTypes) {
-            table.emplace(&memoryType, ResolveElementHandler(memoryType.name.c_str()));
+// Open addressing over a power-of-two table, at most half full: a lookup on
+// every element request costs a multiplication and a probe or two, where a
+// hash map's bucket index costs a division.
+class HandlerTable {
+public:
+    HandlerTable() {
+        std::size_t count = 0;
+        for (const ModelFamily& family : SharedCatalogue().Families()) {
+            count += family.memoryTypes.size();
+        }
+        std::size_t capacity = 16;
+        int bits = 4;
+        while (capacity < 2 * count) {
+            capacity *= 2;
+            ++bits;
+        }
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+        shift_ = 64 - bits;
+        for (const ModelFamily& family : SharedCatalogue().Families()) {
+            for (const MemoryType& memoryType : family.memoryTypes) {
+                Slot& slot = slots_[Probe(&memoryType)];
+                slot.key = &memoryType;
+                slot.handler = ResolveElementHandler(memoryType.name.c_str());
+            }
         }
     }
-    return table;
-}
+
+    const ElementHandler* Find(const MemoryType* key) const {
+        const Slot& slot = slots_[Probe(key)];
+        return slot.key == key ? &slot.handler : nullptr;
+    }
+
+private:
+    struct Slot {
+        const MemoryType* key = nullptr;
+        ElementHandler handler;
+    };
+
+    // The slot holding `key`, or the empty one where it would go.
+    std::size_t Probe(const MemoryType* key) const {
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
+        auto at = static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_);
+        while (slots_[at].key != nullptr && slots_[at].key != key) {
+            at = (at + 1) & mask_;
+        }
+        return at;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    int shift_ = 0;
+};
 
 }  // namespace
 
 ElementHandler ElementHandlerFor(const MemoryType& memoryType) {
-    static const HandlerTable table = BuildHandlerTable();
-    if (auto found = table.find(&memoryType); found != table.end()) {
-        return found->second;
+    static const HandlerTable table;
+    if (const ElementHandler* found = table.Find(&memoryType)) {
+        return *found;
     }
     // A memory type from elsewhere (a catalogue of its own): its name lives
     // as long as the request.
