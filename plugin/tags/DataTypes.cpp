@@ -77,6 +77,4 @@ std::uint32_t TypeMask(std::int32_t code) {
     return row != nullptr ? row->maskBit : 0;
 }
 
-bool IsBooleanType(std::int32_t code) { return code == kTypeBoolean || code == kTypeBooleanArray; }
-
 }  // namespace tavo

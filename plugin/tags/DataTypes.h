@@ -57,7 +57,7 @@ const DataTypeRow* FindDataTypeByCode(std::int32_t code);
 std::int32_t TypeSize(std::int32_t code);
 // Mask bit of the code's row, 0 when there is none.
 std::uint32_t TypeMask(std::int32_t code);
-// True for "boolean" and "boolean-".
-bool IsBooleanType(std::int32_t code);
+// True for "boolean" and "boolean-". Inline: every tag read and write asks it several times.
+inline constexpr bool IsBooleanType(std::int32_t code) { return code == kTypeBoolean || code == kTypeBooleanArray; }
 
 }  // namespace tavo

@@ -36,14 +36,24 @@ bool TagBase::IsWriteOnly() const { return false; }
 bool TagBase::ConvertValue(const void* source, void* target, bool toDevice) {
     const std::size_t valueBytes = ByteCount(Size());
     const std::size_t storageBytes = ByteCount(StorageSize());
+    const auto* in = static_cast<const std::uint8_t*>(source);
+    auto* out = static_cast<std::uint8_t*>(target);
+    const bool boolean = IsBooleanTag(*this);
+
+    // Nothing to transform (the common case on every read and write): the
+    // value's bytes are the device bytes, so skip the scratch buffer.
+    if (modifiers_.empty() && !boolean && valueBytes == storageBytes) {
+        if (valueBytes != 0) {
+            std::memmove(out, in, valueBytes);
+        }
+        return true;
+    }
+
     WorkBuffer<kStackConversionBytes> work(std::max(valueBytes, storageBytes));
     std::uint8_t* buffer = work.Data();
     if (buffer == nullptr) {
         return false;
     }
-    const auto* in = static_cast<const std::uint8_t*>(source);
-    auto* out = static_cast<std::uint8_t*>(target);
-    const bool boolean = IsBooleanTag(*this);
 
     auto failAt = [this](const std::string& name) {
         SetErrorText(kConversionErrorAt + name);
