@@ -1,0 +1,115 @@
+// Reads and writes of values up to 64 bytes allocate nothing on the heap:
+// the TAVO plug-in loaded with the dynamic loader, started on the simulated
+// panel, counted by the program's replaced operator new.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AllocationWindow.h"
+#include "LoadedTavo.h"
+#include "SimulatedPanel.h"
+#include "boundary/IProtocolFactory.h"
+#include "framework/IProtocol.h"
+
+namespace tavo::testing {
+namespace {
+
+class AllocationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(library.Loaded());
+        protocols = static_cast<IProtocolFactory*>(library.Factory()->GetInterface("IProtocolFactory"));
+        ASSERT_NE(protocols, nullptr);
+        protocol = static_cast<IProtocol7*>(protocols->CreateProtocol("TAVO")->QueryInterface("IProtocol7"));
+        ASSERT_NE(protocol, nullptr);
+        DeviceServices* device = &panel;
+        std::int32_t block[2] = {};
+        std::memcpy(block, &device, sizeof device);
+        ASSERT_TRUE(protocol->Control(6, block));
+        ASSERT_TRUE(protocol->Start());
+    }
+    void TearDown() override {
+        if (protocol != nullptr) {
+            protocol->Stop();
+            protocols->DestroyProtocol(protocol);
+        }
+    }
+
+    ITag* TagOn(const std::string& model, const std::string& specification) {
+        EXPECT_TRUE(protocol->Configure(("CfgVer=1 model=" + model).c_str()));
+        ITag* tag = protocol->CreateTag(specification.c_str());
+        EXPECT_NE(tag, nullptr) << specification << ": " << protocol->GetLastErrorText();
+        return tag;
+    }
+
+    // The call log stays off: it would allocate for every panel call.
+    sim::SimulatedPanel panel;
+    LoadedTavo library;
+    IProtocolFactory* protocols = nullptr;
+    IProtocol7* protocol = nullptr;
+};
+
+// Without this, a broken counter would let every zero below pass.
+TEST_F(AllocationTest, WindowCountsAllocationsInsideTheLoadedLibrary) {
+    ASSERT_TRUE(protocol->Configure("CfgVer=1 model=Gostel"));
+    long counted = 0;
+    ITag* tag = nullptr;
+    {
+        AllocationWindow window;
+        tag = protocol->CreateTag("RET_MEM?0?int");
+        counted = window.Count();
+    }
+    ASSERT_NE(tag, nullptr);
+    EXPECT_GT(counted, 0);
+    protocol->DeleteTag(tag);
+
+    AllocationWindow closedAgain;
+    EXPECT_EQ(closedAgain.Count(), 0) << "a new window starts from zero";
+}
+
+TEST_F(AllocationTest, ReadsAndWritesOfUpTo64BytesAllocateNothing) {
+    struct Case {
+        const char* model;
+        const char* specification;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"Gostel", "RET_MEM?0?int", 4},
+        {"Gostel", "RET_MEM?10.3?boolean", 1},  // the write pre-reads the byte
+        {"Olvar", "T1?0?int", 4},               // the write pre-reads the 8-byte item
+        {"Gostel", "RET_MEM?0?string-64", 64},
+        {"Gostel", "RET_MEM?100?binary-64", 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.specification);
+        ITag* tag = TagOn(c.model, c.specification);
+        ASSERT_NE(tag, nullptr);
+        std::vector<std::uint8_t> written(c.bytes, 1);
+        std::vector<std::uint8_t> read(c.bytes, 0);
+        // The first request builds library-wide tables once; it is not per operation.
+        ASSERT_TRUE(protocol->WriteTag(tag, written.data())) << protocol->GetLastErrorText();
+        ASSERT_TRUE(protocol->ReadTag(tag, read.data())) << protocol->GetLastErrorText();
+
+        bool done = true;
+        long counted = 0;
+        {
+            AllocationWindow window;
+            for (int round = 0; round < 3; ++round) {
+                TimeStampMs time = 0;
+                done = protocol->WriteTag(tag, written.data()) && done;
+                done = protocol->ReadTag(tag, read.data()) && done;
+                done = protocol->ReadTagStamped(tag, read.data(), &time) && done;
+            }
+            counted = window.Count();
+        }
+        EXPECT_TRUE(done) << protocol->GetLastErrorText();
+        EXPECT_EQ(read, written);
+        EXPECT_EQ(counted, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tavo::testing
