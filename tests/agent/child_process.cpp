@@ -84,9 +84,28 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
 BackgroundProcess::BackgroundProcess(const std::string& program, const std::vector<std::string>& args,
                                      const ProcessOptions& options) {
+    int errWrite = -1;
+    if (!options.errFile.empty()) {
+        errWrite = open(options.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (errWrite < 0) throw std::runtime_error("open " + options.errFile.string());
+    }
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork");
-    if (pid_ == 0) execChild(program, args, options, -1, -1);
+    if (pid_ == 0) execChild(program, args, options, -1, errWrite);
+    if (errWrite >= 0) close(errWrite);
+}
+
+void BackgroundProcess::sendSignal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+int BackgroundProcess::waitForExit() {
+    if (pid_ <= 0) return -1;
+    int waitStatus = 0;
+    while (waitpid(pid_, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return statusOf(waitStatus);
 }
 
 BackgroundProcess::~BackgroundProcess() {

@@ -16,6 +16,8 @@ struct ProcessOptions {
     std::filesystem::path workDir;  // empty: the test's own
     // Changes to the inherited environment; nothing means "unset".
     std::map<std::string, std::optional<std::string>> env;
+    // For background processes: standard error into this file (empty: inherited).
+    std::filesystem::path errFile{};
 };
 
 struct ProcessResult {
@@ -36,6 +38,10 @@ public:
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
     bool running();
+    void sendSignal(int signal);
+    // Waits for the end; the exit status, or -1 after a signal.
+    int waitForExit();
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
