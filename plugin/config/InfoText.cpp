@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "boundary/HostObjectCalls.h"
 #include "boundary/HostServices.h"
 #include "framework/ProtocolBase.h"
 
@@ -20,6 +21,12 @@ std::string VersionLine(const std::string& name, std::int32_t version) {
     return name + " v." + std::to_string(version) + "\n";
 }
 
+// A service object is the host's: it follows the slot layout but carries no
+// type information of this library.
+TAVO_CALLS_HOST_OBJECTS std::string ServiceLine(IInterface& service) {
+    return VersionLine(Text(service.GetName()), service.GetVersion());
+}
+
 }  // namespace
 
 std::string BuildInfoText(ProtocolBase& protocol) {
@@ -33,7 +40,7 @@ std::string BuildInfoText(ProtocolBase& protocol) {
         for (HostService listed : kListedHostServices) {
             IInterface* service = HostServicePointer(listed);
             if (service != nullptr) {
-                text += VersionLine(Text(service->GetName()), service->GetVersion());
+                text += ServiceLine(*service);
             }
         }
     }

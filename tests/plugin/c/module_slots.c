@@ -117,7 +117,30 @@ static void CheckFactories(void* factory) {
     CHECK(QueryInterface(module, "IInterface") == NULL);
 }
 
-static void CheckModule(void* module) {
+/* The lines a new protocol's information text gives for the host services. */
+static void CheckServiceLines(void* factory, const char* expected) {
+    static const char kFrameworkLines[] = "ProtLib v.200\n";
+    void* protocols = GetInterface(factory, "IProtocolFactory");
+    void* protocol = CreateProtocol(protocols, "TAVO");
+    char text[512];
+    int32_t written;
+    const char* services;
+
+    if (protocol == NULL) {
+        ++failures;
+        return;
+    }
+    written = CALL(protocol, 25, OP(int32_t, char*, int32_t), text, (int32_t)sizeof text - 1);
+    text[written >= 0 ? written : 0] = '\0';
+    services = strstr(text, kFrameworkLines);
+    CHECK(services != NULL);
+    if (services != NULL) {
+        CHECK_TEXT(services + strlen(kFrameworkLines), expected);
+    }
+    DestroyProtocol(protocols, protocol);
+}
+
+static void CheckModule(void* factory, void* module) {
     HostFactory lacking = {kHostFactoryTable, "ISocketFactory"};
     HostFactory complete = {kHostFactoryTable, NULL};
 
@@ -130,11 +153,13 @@ static void CheckModule(void* module) {
     CHECK_TEXT(GetErrorText(module), "ISocketFactory not created");
     CHECK(services[0].released == 1 && services[1].released == 1 && ReleasedCount() == 2);
     CHECK(services[3].requested == 0);
+    CheckServiceLines(factory, "");
 
     ResetCounts();
     CHECK(Init(module, &complete));
     CHECK(Init(module, &complete));
     CHECK(services[0].requested == 1 && services[8].requested == 1);
+    CheckServiceLines(factory, "IMultiTask2 v.11\nISerialFactory v.12\nISocketFactory v.13\n");
     Exit(module);
     CHECK(ReleasedCount() == 0);
     Exit(module);
@@ -180,7 +205,7 @@ int main(void) {
     CHECK(factory != NULL);
     CHECK(getFactory() == factory);
     CheckFactories(factory);
-    CheckModule(GetInterface(factory, "IProtModule"));
+    CheckModule(factory, GetInterface(factory, "IProtModule"));
     dlclose(handle);
 
     CheckUnload(1, kServiceCount);
