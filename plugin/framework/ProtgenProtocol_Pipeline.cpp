@@ -70,7 +70,7 @@ bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t by
     const ProtgenTag& t = AsProtgenTag(tag);
     const NaturalItems natural = NaturalItemsOf(t);
     if (byteCount < 0) {
-        return false;
+        return Refuse(kNegativeByteCount);
     }
     std::int64_t index = t.Index();
     std::int64_t offset = 0;

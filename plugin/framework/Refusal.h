@@ -35,6 +35,7 @@ inline constexpr Refusal kWriteConversionError{kErrorConversion, "write conversi
 inline constexpr Refusal kWritingToReadOnlyType{kErrorFailed, "writing to read_only type"};
 inline constexpr Refusal kWritingAfterEndOfMemoryType{kErrorFailed, "writing after the end of memory type"};
 inline constexpr Refusal kWritingBlockNotOnBoundary{kErrorFailed, "Writing block not on native type boundary"};
+inline constexpr Refusal kNegativeByteCount{kErrorFailed, "negative byte count"};
 
 // Raw-buffer byte swaps of a memory type.
 inline constexpr Refusal kSwap2IncorrectBufferSize{kErrorAllocation, "swap2 on incorrect buffer size"};

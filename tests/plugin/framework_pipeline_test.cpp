@@ -401,6 +401,15 @@ TEST(Pipeline, ReadRawBytesCopiesFromTheTagsOffset) {
     EXPECT_EQ(device.calls, (Calls{{'R', 1, 2}}));
     EXPECT_EQ(raw, (Bytes{7, 8, 9}));
     EXPECT_NE(time, 0u);
+
+    // A negative count is refused with a reason of its own, before any request.
+    device.calls.clear();
+    time = 0;
+    EXPECT_FALSE(device.ReadRawBytesStamped(&tag, raw.data(), -1, &time));
+    EXPECT_EQ(device.GetLastErrorCode(), -1);
+    EXPECT_STREQ(device.GetLastErrorText(), "negative byte count");
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_EQ(time, 0u);
 }
 
 }  // namespace
