@@ -269,6 +269,29 @@ TEST(Pipeline, BitAddressedMemoryReadsWholeBytesAndWritesOnlyItsBits) {
     EXPECT_EQ(device.memory[1], 0b0100'0000);
 }
 
+// Requests of a bit-addressed memory type need not end on a byte: each one
+// continues at the bit where the one before stopped.
+TEST(Pipeline, BitAddressedRequestsContinueMidByte) {
+    const MemoryType bits = MakeMemoryType(kTypeBoolean, 5, 3);
+    MemoryProtocol device;
+    device.memory = {0x00, 0b1010'0110, 0b0101'1001, 0x00};
+    TestTag tag(bits, kTypeBooleanArray, 9, 0, 14);  // bits 9..22
+
+    std::uint8_t value[14] = {};
+    ASSERT_TRUE(device.ReadTag(&tag, value));
+    EXPECT_EQ(device.calls, (Calls{{'R', 8, 5}, {'R', 13, 5}, {'R', 18, 5}, {'R', 23, 1}}));
+    EXPECT_EQ(Bytes(value, value + 14), (Bytes{1, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1}));
+
+    device.calls.clear();
+    std::uint8_t inverted[14];
+    for (std::size_t k = 0; k < 14; ++k) {
+        inverted[k] = value[k] != 0 ? 0 : 1;
+    }
+    ASSERT_TRUE(device.WriteTag(&tag, inverted));
+    EXPECT_EQ(device.calls, (Calls{{'W', 9, 3}, {'W', 12, 3}, {'W', 15, 3}, {'W', 18, 3}, {'W', 21, 2}}));
+    EXPECT_EQ(MemoryAt(device, 0, 4), (Bytes{0x00, 0b0101'1000, 0b0010'0110, 0x00}));
+}
+
 TEST(Pipeline, BitReadsAndWritesGoThroughTheBitOperations) {
     MemoryType bits = MakeMemoryType(kTypeBoolean, 2, 3);
     bits.bitReads = true;
