@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boundary/HostObjectCalls.h"
 #include "config/ConsoleText.h"
 #include "config/DescriptionBlock.h"
 #include "config/ServiceConsole.h"
@@ -74,7 +75,9 @@ bool Help(const TavoConsoleCall& call) {
     return true;
 }
 
-bool GetMobileState(const TavoConsoleCall& call) {
+// The device services and their service objects are the host's (see
+// boundary/HostObjectCalls.h).
+TAVO_CALLS_HOST_OBJECTS bool GetMobileState(const TavoConsoleCall& call) {
     DeviceServices* device = call.protocol.GetDeviceServices();
     if (device == nullptr) {
         return call.AnswerRefusal(kProtocolNotStarted);
@@ -93,7 +96,7 @@ bool GetMobileState(const TavoConsoleCall& call) {
 }
 
 // Nothing is written on success; the result is the device's answer.
-bool CanSleepMode(const TavoConsoleCall& call) {
+TAVO_CALLS_HOST_OBJECTS bool CanSleepMode(const TavoConsoleCall& call) {
     if (std::find(std::begin(kCanSleepModels), std::end(kCanSleepModels), call.model) == std::end(kCanSleepModels)) {
         return call.BaseConsole();
     }

@@ -274,6 +274,69 @@ static void CheckTags(void* p) {
     (void)CALL(p, 5, OP(void*, const char*), kTagSpec); /* left to the destructor */
 }
 
+/* --- Device services written in C, with only the operations the console's
+ * own commands use; the others stay empty and must not be called. --- */
+
+enum { kDeviceSlots = 266, kGetService = 244, kSetCanSleepMode = 253, kServiceSlots = 24, kGetState = 4 };
+
+typedef struct {
+    const AnyFn* vtable;
+} CObject;
+
+static AnyFn serviceTable[kServiceSlots];
+static AnyFn deviceTable[kDeviceSlots];
+static CObject mobileService = {serviceTable};
+static CObject device = {deviceTable};
+static char sleepInterface[16];
+static int32_t sleepArguments[4];
+
+static int32_t MobileGetState(CObject* self, int32_t* state) {
+    (void)self;
+    *state = 3;
+    return 0;
+}
+
+static CObject* DeviceGetService(CObject* self, const char* name) {
+    (void)self;
+    return strcmp(name, "mobile") == 0 ? &mobileService : NULL;
+}
+
+static bool DeviceSetCanSleepMode(CObject* self, const char* interfaceName, int32_t id, int32_t idMask,
+                                  int32_t extended, bool enable) {
+    (void)self;
+    snprintf(sleepInterface, sizeof sleepInterface, "%s", interfaceName);
+    sleepArguments[0] = id;
+    sleepArguments[1] = idMask;
+    sleepArguments[2] = extended;
+    sleepArguments[3] = enable;
+    return true;
+}
+
+/* The protocol's console commands that reach a device-services object made
+ * by a host in C. */
+static void CheckConsoleOnCDevice(void* protocols) {
+    void* p = CALL(protocols, 4, OP(void*, const char*), "TAVO");
+    void* block[2] = {&device, NULL};
+    char output[32];
+
+    serviceTable[kGetState] = (AnyFn)MobileGetState;
+    deviceTable[kGetService] = (AnyFn)DeviceGetService;
+    deviceTable[kSetCanSleepMode] = (AnyFn)DeviceSetCanSleepMode;
+    if (p == NULL) {
+        ++failures;
+        return;
+    }
+    CHECK(CALL(p, 4, OP(bool, const char*), "CfgVer=1 model=Pravin"));
+    CHECK(CALL(p, 31, OP(bool, int32_t, void*), 6, block));
+    CHECK(CALL(p, 30, OP(bool, const char*, char*, int32_t), "get_mobile_state", output, (int32_t)sizeof output));
+    CHECK_TEXT(output, "3");
+    CHECK(CALL(p, 30, OP(bool, const char*, char*, int32_t), "CANSleepMode can1 5 6 7 1", output,
+               (int32_t)sizeof output));
+    CHECK_TEXT(sleepInterface, "can1");
+    CHECK(sleepArguments[0] == 5 && sleepArguments[1] == 6 && sleepArguments[2] == 7 && sleepArguments[3] == 1);
+    CALL(protocols, 5, OP(void, void*), p);
+}
+
 int main(void) {
     void* handle;
     GetInterfaceFactoryFn getFactory = LoadExport(&handle);
@@ -301,6 +364,7 @@ int main(void) {
     CheckSpecFields(p);
     CheckBeforeConfiguration(p);
     CheckTags(p);
+    CheckConsoleOnCDevice(protocols);
 
     CHECK(CALL(other, 0, OP(void*, unsigned), 1u) == other); /* slot 0: destroy and free */
     CALL(protocols, 5, OP(void, void*), p);                  /* DestroyProtocol */
