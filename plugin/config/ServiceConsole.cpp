@@ -194,8 +194,14 @@ struct CommandRow {
 
 // Compared exactly, in this order.
 constexpr CommandRow kCommands[] = {
-    {"help", Help},           {"info", Info}, {"xml", Xml},           {"lasterror", LastError},
-    {"read", Read},           {"write", Write}, {"getmaxtm", GetMaxTm}, {"deletetags", DeleteTags},
+    {"help", Help},
+    {"info", Info},
+    {"xml", Xml},
+    {"lasterror", LastError},
+    {"read", Read},
+    {"write", Write},
+    {"getmaxtm", GetMaxTm},
+    {"deletetags", DeleteTags},
 };
 
 }  // namespace

@@ -162,9 +162,10 @@ TEST_F(ConsoleTest, DeleteTagsEmptiesTheListAndWritesNothing) {
 // a buffer of size 0 is never written.
 TEST_F(ConsoleTest, AnswersAlwaysEndInsideTheBuffer) {
     StartOn("Jorm");
-    const char* lines[] = {"help",          "info", "xml", "lasterror", "getmaxtm", "read TMP?0?int",
-                           "read", "write", "write TMP?0?int 0G", "write NOPE?0?int 00", "get_mobile_state",
-                           "CANSleepMode can0 1"};
+    const char* lines[] = {
+        "help", "info", "xml", "lasterror", "getmaxtm", "read TMP?0?int", "read", "write",
+        "write TMP?0?int 0G", "write NOPE?0?int 00", "get_mobile_state", "CANSleepMode can0 1",
+    };
     for (const char* line : lines) {
         EXPECT_TRUE(Run(line, 0).untouched) << line;
         for (std::int32_t size : {1, 2, 5, 9, 17, 40}) {
