@@ -143,6 +143,20 @@ Expected<Certificate> parseCertificate(std::string_view der) {
     return certificate;
 }
 
+Expected<PrivateKey> parseEcPrivateKey(std::string_view der) {
+    ERR_clear_error();
+    const auto* cursor = reinterpret_cast<const unsigned char*>(der.data());
+    // With the type given, the type-specific structure is read: SEC 1 for EC.
+    PrivateKey key(d2i_PrivateKey(EVP_PKEY_EC, nullptr, &cursor, static_cast<long>(der.size())));
+    if (!key) {
+        std::array<char, 256> reason{};
+        ERR_error_string_n(ERR_get_error(), reason.data(), reason.size());
+        ERR_clear_error();
+        return Error(std::string("x509: failed to parse EC private key (") + reason.data() + ")");
+    }
+    return key;
+}
+
 std::string subjectCommonName(const X509* certificate) { return commonNameOf(X509_get_subject_name(certificate)); }
 
 std::string issuerCommonName(const X509* certificate) { return commonNameOf(X509_get_issuer_name(certificate)); }

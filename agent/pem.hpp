@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include "error.hpp"
@@ -27,6 +28,14 @@ using Certificate = std::unique_ptr<X509, X509Free>;
 
 // A DER-encoded certificate with nothing after it.
 Expected<Certificate> parseCertificate(std::string_view der);
+
+struct PrivateKeyFree {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+using PrivateKey = std::unique_ptr<EVP_PKEY, PrivateKeyFree>;
+
+// An elliptic-curve private key in the SEC 1 structure ("EC PRIVATE KEY").
+Expected<PrivateKey> parseEcPrivateKey(std::string_view der);
 
 std::string subjectCommonName(const X509* certificate);
 std::string issuerCommonName(const X509* certificate);

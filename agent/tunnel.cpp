@@ -4,6 +4,7 @@
 
 #include "log.hpp"
 #include "platform/environment.hpp"
+#include "process_messages.hpp"
 
 namespace certkeep {
 namespace {
@@ -11,8 +12,6 @@ namespace {
 constexpr const char* kDefaultStunnel = "stunnel";
 constexpr const char* kStunnelVariable = "STUNNEL_EXE";
 
-constexpr std::string_view kFailedStderrPipe = "Failed to get stderr pipe: %v";
-constexpr std::string_view kFailedStdoutPipe = "Failed to get stdout pipe: %v";
 constexpr std::string_view kFailedStart = "Failed to start stunnel: %v";
 constexpr std::string_view kStartedWithConfig = "stunnel started with config:";
 constexpr std::string_view kFailedKill = "Failed to kill stunnel process: %v";

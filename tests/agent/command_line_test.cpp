@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "certserver_fixture.hpp"
+#include "process_helpers.hpp"
 
 namespace certkeep {
 namespace {
@@ -104,12 +105,16 @@ TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
     EXPECT_EQ(authInstead.exitStatus, 0) << authInstead.err;
     EXPECT_EQ(requestedPaths(), std::vector<std::string>{"POST /api/AuthDevice"});
 
-    const ProcessResult engine = run({"-enroll", "a.csr", "-idevid", "d.crt", "-idevidKey", "d.key", "-engine", "e"});
+    // A stand-in openssl tells the engine variant apart from the direct one.
+    std::filesystem::create_directories(work_ / "bin");
+    testing::writeScript(work_ / "bin" / "openssl", "exit 3\n");
+    env_["PATH"] = (work_ / "bin").string();
+    const ProcessResult engine = run({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine", "e"});
     EXPECT_EQ(engine.exitStatus, 1);
-    EXPECT_EQ(logMessages(engine.err),
-              std::vector<std::string>{"certificate enrolment through an openssl engine is not built yet"});
-    const ProcessResult direct = run({"-enroll", "a.csr", "-idevid", "d.crt", "-idevidKey", "d.key", "-engine="});
-    EXPECT_EQ(logMessages(direct.err), std::vector<std::string>{"certificate enrolment is not built yet"});
+    EXPECT_EQ(logMessages(engine.err), std::vector<std::string>{"Failed to run openssl: exit status 3"});
+    const ProcessResult direct = run({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine="});
+    EXPECT_EQ(logMessages(direct.err),
+              std::vector<std::string>{"Failed to read IDevId certificate file: open d.crt: No such file or directory"});
 }
 
 TEST_F(Certkeep, EnvironmentFileFillsInButTheEnvironmentWins) {

@@ -1,0 +1,119 @@
+#include "enrollment.hpp"
+
+#include <thread>
+
+#include "engine_client.hpp"
+#include "file_io.hpp"
+#include "log.hpp"
+#include "pem.hpp"
+#include "platform/environment.hpp"
+#include "platform/process.hpp"
+#include "process_messages.hpp"
+#include "server_client.hpp"
+#include "wire_records.hpp"
+
+namespace certkeep {
+namespace {
+
+constexpr std::string_view kCertificateType = "CERTIFICATE";
+constexpr std::string_view kEcPrivateKeyType = "EC PRIVATE KEY";
+
+constexpr std::string_view kFailedReadCsr = "Failed to read CSR file: %v";
+constexpr std::string_view kFailedReadIdevIdCert = "Failed to read IDevId certificate file: %v";
+constexpr std::string_view kFailedReadIdevIdKey = "Failed to read IDevId key file: %v";
+constexpr std::string_view kFailedDecodeCertificate = "Failed to decode PEM block containing the certificate";
+constexpr std::string_view kFailedDecodeKey = "Failed to decode PEM block containing the ECC private key";
+constexpr std::string_view kFailedParseCertificate = "Failed to parse certificate: %v";
+constexpr std::string_view kFailedParseKey = "Failed to parse private key: %v";
+constexpr std::string_view kFailedEnroll = "Failed to enroll certificate: %v";
+constexpr std::string_view kFailedParseResponse = "Failed to parse response: %v: %v";
+constexpr std::string_view kFailedStartOpenssl = "Failed to start openssl: %v";
+constexpr std::string_view kFailedRunOpenssl = "Failed to run openssl: %v";
+constexpr std::string_view kFailedScanBody = "Failed to scan response body: %v";
+
+std::string readOrFail(const std::string& path, std::string_view message) {
+    auto content = readWholeFile(path);
+    if (!content) fatalf(message, {content.error()});
+    return std::move(*content);
+}
+
+void printAppCert(const std::string& body) {
+    const auto response = decodeRecord<EnrollCertResponse>(body);
+    if (!response) fatalf(kFailedParseResponse, {body, response.error()});
+    printResult({response->appCert});
+}
+
+// Reads a pipe to its end on a thread of its own.
+class PipeReader {
+public:
+    template <class Sink>
+    PipeReader(std::shared_ptr<platform::OutputPipe> pipe, Sink sink)
+        : thread_([pipe = std::move(pipe), sink] {
+              char buffer[4096];
+              for (std::size_t got; (got = pipe->read(buffer, sizeof buffer)) > 0;) sink(std::string_view(buffer, got));
+          }) {}
+    ~PipeReader() { finish(); }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+    void finish() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+}  // namespace
+
+void handleEnrollCert(const std::string& csrFileName, const std::string& idevidCertFile,
+                      const std::string& idevidKeyFile) {
+    const std::string csr = readOrFail(csrFileName, kFailedReadCsr);
+    const std::string certText = readOrFail(idevidCertFile, kFailedReadIdevIdCert);
+    const std::string keyText = readOrFail(idevidKeyFile, kFailedReadIdevIdKey);
+
+    const auto certBlock = decodeFirstPemBlock(certText);
+    if (!certBlock || certBlock->type != kCertificateType) fatalln({kFailedDecodeCertificate});
+    const auto keyBlock = decodeFirstPemBlock(keyText);
+    if (!keyBlock || keyBlock->type != kEcPrivateKeyType) fatalln({kFailedDecodeKey});
+    auto certificate = parseCertificate(certBlock->bytes);
+    if (!certificate) fatalf(kFailedParseCertificate, {certificate.error()});
+    auto key = parseEcPrivateKey(keyBlock->bytes);
+    if (!key) fatalf(kFailedParseKey, {key.error()});
+
+    const ClientIdentity identity(certificate->release(), key->release());
+    const auto answer = callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{csr}), &identity);
+    if (!answer) fatalf(kFailedEnroll, {answer.error()});
+    printAppCert(answer->body);
+}
+
+void handleEnrollCertWithOpensslEngine(const std::string& csrFileName, const std::string& idevidCertFile,
+                                       const std::string& idevidKeyFile, const std::string& engine) {
+    const std::string csr = readOrFail(csrFileName, kFailedReadCsr);
+    const std::string body = encodeCompact(EnrollCertRequest{csr});
+    const std::string host = platform::getEnv("SERVER_HOST");
+
+    platform::Process openssl(
+        kOpensslProgram,
+        opensslArguments({host, platform::getEnv("SERVER_PORT"), idevidCertFile, idevidKeyFile, engine}));
+    openssl.setStdin(enrollRequestText(host, body));
+    auto outputPipe = openssl.stdoutPipe();
+    if (!outputPipe) fatalf(kFailedStdoutPipe, {outputPipe.error()});
+    auto errorPipe = openssl.stderrPipe();
+    if (!errorPipe) fatalf(kFailedStderrPipe, {errorPipe.error()});
+
+    std::string output;
+    PipeReader errorCopier(*errorPipe, [](std::string_view bytes) { copyToStandardError(bytes); });
+    PipeReader outputCopier(*outputPipe, [&output](std::string_view bytes) { output.append(bytes); });
+    if (auto failure = openssl.start()) fatalf(kFailedStartOpenssl, {*failure});
+    const MaybeError ended = openssl.wait();
+    errorCopier.finish();
+    outputCopier.finish();
+    if (ended) fatalf(kFailedRunOpenssl, {*ended});
+
+    const auto responseBody = findResponseBody(output);
+    if (!responseBody) fatalf(kFailedScanBody, {responseBody.error()});
+    printAppCert(*responseBody);
+}
+
+}  // namespace certkeep
