@@ -42,6 +42,20 @@ TEST(SlotTables, ConcreteClassesHaveExactlyTheirSlots) {
         ASSERT_NE(found, sizes.end()) << className;
         EXPECT_EQ(found->second, (2 + slotCount) * sizeof(void*)) << className;
     }
+
+    // The tables of the abstract classes along the protocol chain, where the
+    // compiler kept them: each class ends with the last slot it adds.
+    const std::map<std::string, std::uint64_t> chain = {
+        {"IInterface", 4},   {"IProtocol", 32},  {"IProtocol2", 38},   {"IProtocol3", 51},
+        {"IProtocol4", 56},  {"IProtocol5", 74}, {"IProtocol6", 78},   {"IProtocol7", 81},
+        {"ProtocolBase", 84}, {"ProtgenProtocol", 92},
+    };
+    for (const auto& [className, slotCount] : chain) {
+        const auto found = sizes.find(TableSymbol(className));
+        if (found != sizes.end()) {
+            EXPECT_EQ(found->second, (2 + slotCount) * sizeof(void*)) << className;
+        }
+    }
 }
 
 }  // namespace
