@@ -129,6 +129,7 @@ void ConsoleRunner::RunInteractive(const std::string& prompt) {
     InterruptHandling interrupts;
     using_history();
     for (;;) {
+        interrupted = 0;  // a Ctrl-C while a command ran has nothing left to drop
         std::unique_ptr<char, decltype(&std::free)> line(readline(prompt.c_str()), &std::free);
         if (line == nullptr) {  // Ctrl-D
             std::fputc('\n', stdout);
