@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "format.hpp"
 #include "platform/process.hpp"
@@ -148,16 +150,21 @@ MaybeError Process::start() {
     const HANDLE childOut = s.childStdout != nullptr ? s.childStdout : GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE childErr = s.childStderr != nullptr ? s.childStderr : GetStdHandle(STD_ERROR_HANDLE);
 
-    // Only the three standard handles are inherited, and only by this child.
-    HANDLE inherited[3] = {childIn, childOut, childErr};
+    // Only the standard handles are inherited, and only by this child; the
+    // list must not name a handle twice.
+    std::vector<HANDLE> inherited;
+    for (HANDLE handle : {childIn, childOut, childErr}) {
+        if (handle == nullptr || handle == INVALID_HANDLE_VALUE) continue;
+        if (std::find(inherited.begin(), inherited.end(), handle) == inherited.end()) inherited.push_back(handle);
+    }
     for (HANDLE handle : inherited) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     std::vector<char> attributeStorage(size);
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeStorage.data());
     InitializeProcThreadAttributeList(attributes, 1, 0, &size);
-    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited, nullptr,
-                              nullptr);
+    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                              inherited.size() * sizeof(HANDLE), nullptr, nullptr);
 
     STARTUPINFOEXA startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -165,6 +172,7 @@ MaybeError Process::start() {
     startup.StartupInfo.hStdInput = childIn;
     startup.StartupInfo.hStdOutput = childOut;
     startup.StartupInfo.hStdError = childErr;
+    startup.lpAttributeList = attributes;
 
     std::string commandLine;
     appendQuoted(commandLine, program_);
