@@ -6,8 +6,11 @@ cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
 shopt -s nullglob
+# Only the fuzz targets: the rest of the tree is not meant for this build.
+targets=()
+for source in fuzz/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+cmake --build --preset fuzz --target "${targets[@]}"
 for source in fuzz/*.cpp; do
   name="$(basename "$source" .cpp)"
   corpus="fuzz/corpus/$name"
