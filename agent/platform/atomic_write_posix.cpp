@@ -7,14 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "format.hpp"
+#include "platform/descriptor_posix.hpp"
 
 namespace certkeep::platform {
 namespace {
-
-Error systemError(std::string_view operation, const std::string& subject, int code) {
-    return makeError("%s %s: %s", {operation, subject, std::strerror(code)});
-}
 
 // Makes the rename itself durable; failures are of no consequence to the caller.
 void syncDirectoryOf(const std::filesystem::path& path) {
@@ -39,16 +35,7 @@ MaybeError atomicWrite(const std::filesystem::path& path, std::string_view conte
     const std::filesystem::path temporary = path.string() + ".tmp";
     const int descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) return systemError("open", temporary.string(), errno);
-    while (!content.empty()) {
-        const ssize_t written = ::write(descriptor, content.data(), content.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) {
-            const int code = errno;
-            ::close(descriptor);
-            return systemError("write", temporary.string(), code);
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (auto failure = writeAllOrClose(descriptor, content, temporary.string())) return failure;
     if (::fsync(descriptor) != 0) {
         const int code = errno;
         ::close(descriptor);

@@ -4,26 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "format.hpp"
+#include "platform/descriptor_posix.hpp"
 
 namespace certkeep::platform {
 
 MaybeError writeOwnerOnlyFile(const std::filesystem::path& path, std::string_view content) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) return makeError("open %s: %s", {path.string(), std::strerror(errno)});
-    while (!content.empty()) {
-        const ssize_t written = ::write(descriptor, content.data(), content.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) {
-            const int code = errno;
-            ::close(descriptor);
-            return makeError("write %s: %s", {path.string(), std::strerror(code)});
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (::close(descriptor) != 0) return makeError("close %s: %s", {path.string(), std::strerror(errno)});
+    if (descriptor < 0) return systemError("open", path.string(), errno);
+    if (auto failure = writeAllOrClose(descriptor, content, path.string())) return failure;
+    if (::close(descriptor) != 0) return systemError("close", path.string(), errno);
     return std::nullopt;
 }
 

@@ -1,0 +1,30 @@
+#include "platform/descriptor_posix.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "format.hpp"
+
+namespace certkeep::platform {
+
+Error systemError(std::string_view operation, const std::string& subject, int code) {
+    return makeError("%s %s: %s", {operation, subject, std::strerror(code)});
+}
+
+MaybeError writeAllOrClose(int descriptor, std::string_view content, const std::string& subject) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(descriptor, content.data(), content.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) {
+            const int code = errno;
+            ::close(descriptor);
+            return systemError("write", subject, code);
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
+}  // namespace certkeep::platform
