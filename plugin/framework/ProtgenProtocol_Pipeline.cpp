@@ -54,6 +54,10 @@ const DeviceSwapStep kDeviceSwapSteps[] = {
 
 bool ProtgenProtocol::DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount) {
     const MemoryType& memoryType = *AsProtgenTag(tag).GetMemoryType();
+    // No memory type of the catalogue swaps: skip the steps on every request.
+    if (!memoryType.deviceSwap2 && !memoryType.deviceSwap4 && !memoryType.deviceSwap8) {
+        return true;
+    }
     for (const DeviceSwapStep& step : kDeviceSwapSteps) {
         if (!(memoryType.*step.attribute)) {
             continue;
@@ -157,7 +161,9 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
     }
     const std::int64_t N = natural.size;
     const std::int64_t index = t.Index();
-    const std::int64_t offset = natural.bitAddressed ? 0 : t.ByteOffset() - index * N;
+    // Asked once: the bit addresses below are built on it.
+    const std::int64_t byteOffset = t.ByteOffset();
+    const std::int64_t offset = natural.bitAddressed ? 0 : byteOffset - index * N;
     const std::int64_t storageSize = t.StorageSize();
     const std::int64_t items = natural.bitAddressed ? t.Size() : (storageSize + offset + N - 1) / N;
     if (index - 1 + items > natural.memoryType.maxIndex) {
@@ -170,11 +176,15 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
     }
     std::uint8_t* const buffer = raw.Data();
 
+    const bool boolean = IsBooleanTag(t);
+    const std::int64_t bitAddress = byteOffset * 8 + (boolean ? t.BitOffset() : 0);
+    const std::int64_t endBitAddress = bitAddress + (boolean ? std::int64_t{t.Size()} : storageSize * 8);
+
     // Fetch the items the value covers only in part, so that their other
     // bytes or bits are written back unchanged.
     if (NeedsPreRead(tag)) {
-        const bool headPartial = offset != 0 || BitAddress(t) % 8 != 0;
-        bool tailPartial = (storageSize + offset) % N != 0 || EndBitAddress(t) % 8 != 0;
+        const bool headPartial = offset != 0 || bitAddress % 8 != 0;
+        bool tailPartial = (storageSize + offset) % N != 0 || endBitAddress % 8 != 0;
         const auto i = static_cast<std::int32_t>(index);
         const auto n = static_cast<std::int32_t>(items);
         bool read = true;
@@ -200,7 +210,7 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
         return Refuse(kWriteConversionError);
     }
     if (UsesBitWrites(tag)) {
-        return WriteBits(tag, buffer + offset, static_cast<std::int32_t>(EndBitAddress(t) - BitAddress(t)));
+        return WriteBits(tag, buffer + offset, static_cast<std::int32_t>(endBitAddress - bitAddress));
     }
     if (!DeviceSwap(tag, buffer, static_cast<std::int32_t>(items * N))) {
         return false;

@@ -41,8 +41,9 @@ struct ElementHandler {
 ElementHandler ResolveElementHandler(const char* name);
 
 // The record for a memory type: looked up among those of the shared
-// catalogue, resolved on the spot for any other.
-ElementHandler ElementHandlerFor(const MemoryType& memoryType);
+// catalogue (the table's own record, not a copy), resolved on the spot into
+// `resolved` for any other.
+const ElementHandler& ElementHandlerFor(const MemoryType& memoryType, ElementHandler& resolved);
 
 // The pieces of a record: the rule of each side and the arguments the name
 // hands to the device (key, slot, point, status word).

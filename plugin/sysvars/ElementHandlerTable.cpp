@@ -68,14 +68,15 @@ private:
 
 }  // namespace
 
-ElementHandler ElementHandlerFor(const MemoryType& memoryType) {
+const ElementHandler& ElementHandlerFor(const MemoryType& memoryType, ElementHandler& resolved) {
     static const HandlerTable table;
     if (const ElementHandler* found = table.Find(&memoryType)) {
         return *found;
     }
     // A memory type from elsewhere (a catalogue of its own): its name lives
     // as long as the request.
-    return ResolveElementHandler(memoryType.name.c_str());
+    resolved = ResolveElementHandler(memoryType.name.c_str());
+    return resolved;
 }
 
 }  // namespace tavo

@@ -25,7 +25,8 @@ bool Protocol_TAVO::ReadElements(ITag* tag, std::int32_t index, void* buffer, st
     if (memoryType == nullptr) {
         return Refuse(kUnknownMemoryType);
     }
-    const ElementHandler handler = ElementHandlerFor(*memoryType);
+    ElementHandler resolved;
+    const ElementHandler& handler = ElementHandlerFor(*memoryType, resolved);
     return handler.read(handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, buffer);
 }
 
@@ -37,7 +38,8 @@ bool Protocol_TAVO::WriteElements(ITag* tag, std::int32_t index, const void* dat
     if (memoryType == nullptr) {
         return Refuse(kUnknownMemoryType);
     }
-    const ElementHandler handler = ElementHandlerFor(*memoryType);
+    ElementHandler resolved;
+    const ElementHandler& handler = ElementHandlerFor(*memoryType, resolved);
     return handler.write(handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, data);
 }
 

@@ -29,18 +29,26 @@ bool ProtgenTag::NaturalIsBoolean() const {
     return memoryType_ != nullptr && memoryType_->naturalType == kTypeBoolean;
 }
 
+// The addressing below reads the tag's own fields rather than asking its
+// virtual accessors again: the pipeline asks for it on every read and write.
 std::int32_t ProtgenTag::ByteOffset() const {
-    const std::int32_t natural = NaturalSize();
-    if (!IsBooleanTag(*this)) {
-        return natural * index_ + subindex_ * ElementSize(*this);
+    if (!IsBooleanType(dataType_)) {
+        if (subindex_ == 0) {
+            return NaturalSize() * index_;
+        }
+        return NaturalSize() * index_ + subindex_ * TypeSize(elementType_ != 0 ? elementType_ : dataType_);
     }
     if (NaturalIsBoolean()) {
         return index_ / 8;
     }
-    return subindex_ / 8 + natural * index_;
+    return subindex_ / 8 + NaturalSize() * index_;
 }
 
 std::int32_t ProtgenTag::BitOffset() const { return Mod8(NaturalIsBoolean() ? index_ : subindex_); }
+
+std::int32_t ProtgenTag::StorageSize() const {
+    return IsBooleanType(dataType_) ? BytesSpanned(BitOffset(), size_) : size_;
+}
 
 const char* ProtgenTag::Specification() const { return specification_.c_str(); }
 
@@ -60,6 +68,12 @@ bool ProtgenTag::ConvertValue(const void* source, void* target, bool toDevice) {
     if (memoryType_ == nullptr || !memoryType_->customTransform) {
         return TagBase::ConvertValue(source, target, toDevice);
     }
+    return ConvertWithTransform(source, target, toDevice);
+}
+
+// Kept apart from ConvertValue so that the conversions of every other memory
+// type do not pay for the scratch buffer's stack frame.
+bool ProtgenTag::ConvertWithTransform(const void* source, void* target, bool toDevice) {
     const std::int32_t storage = StorageSize();
     const std::size_t storageBytes = storage > 0 ? static_cast<std::size_t>(storage) : 0;
     const std::size_t valueBytes = size_ > 0 ? static_cast<std::size_t>(size_) : 0;

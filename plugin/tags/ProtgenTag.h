@@ -27,6 +27,7 @@ public:
     std::int32_t DataType() const override;                                      // slot 5
     std::int32_t Size() const override;                                          // slot 6
     std::int32_t ElementType() const override;                                   // slot 7
+    std::int32_t StorageSize() const override;                                   // slot 8
     bool IsReadOnly() const override;                                            // slot 10
     bool IsWriteOnly() const override;                                           // slot 11
     bool ConvertValue(const void* source, void* target, bool toDevice) override; // slot 12
@@ -55,6 +56,8 @@ protected:
     std::int32_t NaturalSize() const;
     // True when the memory type is bit-addressed.
     bool NaturalIsBoolean() const;
+    // ConvertValue for a memory type with customTransform.
+    bool ConvertWithTransform(const void* source, void* target, bool toDevice);
 
     std::string specification_;
     std::int32_t group_ = -1;

@@ -1,6 +1,7 @@
 #include "tags/TagBase.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "tags/BitPacking.h"
@@ -34,21 +35,45 @@ bool TagBase::IsReadOnly() const { return false; }
 bool TagBase::IsWriteOnly() const { return false; }
 
 bool TagBase::ConvertValue(const void* source, void* target, bool toDevice) {
-    const std::size_t valueBytes = ByteCount(Size());
+    const std::int32_t size = Size();
+    const std::size_t valueBytes = ByteCount(size);
     const std::size_t storageBytes = ByteCount(StorageSize());
     const auto* in = static_cast<const std::uint8_t*>(source);
     auto* out = static_cast<std::uint8_t*>(target);
     const bool boolean = IsBooleanTag(*this);
 
     // Nothing to transform (the common case on every read and write): the
-    // value's bytes are the device bytes, so skip the scratch buffer.
-    if (modifiers_.empty() && !boolean && valueBytes == storageBytes) {
-        if (valueBytes != 0) {
-            std::memmove(out, in, valueBytes);
+    // value's bytes are the device bytes, or the bits go straight between
+    // the value and the device bytes, so skip the scratch buffer. Bits only
+    // when the two sides do not overlap, as packing in place would read
+    // bytes it has already changed.
+    if (modifiers_.empty()) {
+        if (!boolean && valueBytes == storageBytes) {
+            if (valueBytes != 0) {
+                std::memmove(out, in, valueBytes);
+            }
+            return true;
         }
-        return true;
+        const std::size_t inBytes = toDevice ? valueBytes : storageBytes;
+        const std::size_t outBytes = toDevice ? storageBytes : valueBytes;
+        const auto inAt = reinterpret_cast<std::uintptr_t>(in);
+        const auto outAt = reinterpret_cast<std::uintptr_t>(out);
+        if (boolean && (inAt + inBytes <= outAt || outAt + outBytes <= inAt)) {
+            if (toDevice) {
+                PackBits(out, in, BitOffset(), size);
+            } else {
+                UnpackBits(out, in, BitOffset(), size);
+            }
+            return true;
+        }
     }
+    return ConvertThroughBuffer(in, out, toDevice, valueBytes, storageBytes, boolean);
+}
 
+// Kept apart from ConvertValue so that the common cases above do not pay for
+// the scratch buffer's stack frame.
+bool TagBase::ConvertThroughBuffer(const std::uint8_t* in, std::uint8_t* out, bool toDevice, std::size_t valueBytes,
+                                   std::size_t storageBytes, bool boolean) {
     WorkBuffer<kStackConversionBytes> work(std::max(valueBytes, storageBytes));
     std::uint8_t* buffer = work.Data();
     if (buffer == nullptr) {

@@ -6,6 +6,7 @@
 // declares no virtual destructor (see boundary/IInterface.h); the final
 // class of a chain destroys the object through slot 0.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ protected:
     std::vector<std::string> modifiers_;
 
 private:
+    // The conversion through a zeroed scratch buffer, for values that the
+    // modifiers or the bit packing change on the way.
+    bool ConvertThroughBuffer(const std::uint8_t* in, std::uint8_t* out, bool toDevice,
+                              std::size_t valueBytes, std::size_t storageBytes, bool boolean);
+
     std::string errorText_;
 };
 

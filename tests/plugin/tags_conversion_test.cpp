@@ -118,6 +118,18 @@ TEST(TagsConversion, ValuesAndModifiers) {
     }
 }
 
+// Unpacking straight into the device bytes would overwrite bit 7 of the
+// first byte before it is read.
+TEST(TagsConversion, BooleansConvertInPlace) {
+    ParsedTag parsed = Parse("Gostel", "RET_MEM?10.6?boolean-4");
+    ASSERT_TRUE(parsed.parsed) << parsed.tag->ErrorText();
+    Bytes bytes = Hex("bf 02 07 07");
+    ASSERT_TRUE(parsed.tag->Convert(bytes.data(), bytes.data(), false));
+    EXPECT_EQ(bytes, Hex("00 01 00 01"));
+    ASSERT_TRUE(parsed.tag->Convert(bytes.data(), bytes.data(), true));
+    EXPECT_EQ(bytes, Hex("80 02 00 01"));
+}
+
 TEST(TagsConversion, LargeValuesRoundTripThroughAHeapBuffer) {
     for (int size : {255, 256, 257, 1000}) {
         const std::string specification = "RET_MEM?0?byte-" + std::to_string(size) + "(swap2,neg,swap2)";
