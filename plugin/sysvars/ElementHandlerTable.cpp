@@ -68,15 +68,38 @@ private:
 
 }  // namespace
 
-const ElementHandler& ElementHandlerFor(const MemoryType& memoryType, ElementHandler& resolved) {
+namespace {
+
+// Building the table and resolving a foreign memory type stay out of line,
+// so that the lookup on every request does not set up their stack frames.
+#if defined(__GNUC__) || defined(__clang__)
+#define TAVO_RARELY_CALLED __attribute__((cold, noinline))
+#else
+#define TAVO_RARELY_CALLED
+#endif
+
+TAVO_RARELY_CALLED const HandlerTable& BuildSharedHandlers() {
     static const HandlerTable table;
+    return table;
+}
+
+// A memory type from elsewhere (a catalogue of its own): its name lives as
+// long as the request.
+TAVO_RARELY_CALLED const ElementHandler& ResolveElsewhere(const MemoryType& memoryType, ElementHandler& resolved) {
+    resolved = ResolveElementHandler(memoryType.name.c_str());
+    return resolved;
+}
+
+#undef TAVO_RARELY_CALLED
+
+}  // namespace
+
+const ElementHandler& ElementHandlerFor(const MemoryType& memoryType, ElementHandler& resolved) {
+    static const HandlerTable& table = BuildSharedHandlers();
     if (const ElementHandler* found = table.Find(&memoryType)) {
         return *found;
     }
-    // A memory type from elsewhere (a catalogue of its own): its name lives
-    // as long as the request.
-    resolved = ResolveElementHandler(memoryType.name.c_str());
-    return resolved;
+    return ResolveElsewhere(memoryType, resolved);
 }
 
 }  // namespace tavo
