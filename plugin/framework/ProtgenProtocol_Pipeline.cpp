@@ -10,6 +10,7 @@
 #include "boundary/BoundaryHandle.h"
 #include "framework/NaturalItems.h"
 #include "framework/ProtgenProtocol.h"
+#include "tags/RarelyCalled.h"
 #include "tags/TagHelpers.h"
 #include "tags/WorkBuffer.h"
 
@@ -50,6 +51,21 @@ const DeviceSwapStep kDeviceSwapSteps[] = {
     {&MemoryType::deviceSwap8, 8, kSwap8IncorrectBufferSize},
 };
 
+// The step that does not fit the buffer, or null after all steps applied.
+TAVO_RARELY_CALLED const Refusal* ApplyDeviceSwaps(const MemoryType& memoryType, void* buffer,
+                                                   std::int32_t byteCount) {
+    for (const DeviceSwapStep& step : kDeviceSwapSteps) {
+        if (!(memoryType.*step.attribute)) {
+            continue;
+        }
+        if (byteCount % step.width != 0) {
+            return &step.refusal;
+        }
+        ReverseGroups(static_cast<std::uint8_t*>(buffer), byteCount, step.width);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool ProtgenProtocol::DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount) {
@@ -58,16 +74,8 @@ bool ProtgenProtocol::DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount
     if (!memoryType.deviceSwap2 && !memoryType.deviceSwap4 && !memoryType.deviceSwap8) {
         return true;
     }
-    for (const DeviceSwapStep& step : kDeviceSwapSteps) {
-        if (!(memoryType.*step.attribute)) {
-            continue;
-        }
-        if (byteCount % step.width != 0) {
-            return Refuse(step.refusal);
-        }
-        ReverseGroups(static_cast<std::uint8_t*>(buffer), byteCount, step.width);
-    }
-    return true;
+    const Refusal* refusal = ApplyDeviceSwaps(memoryType, buffer, byteCount);
+    return refusal == nullptr || Refuse(*refusal);
 }
 
 bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t byteCount) {

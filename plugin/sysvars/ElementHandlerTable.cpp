@@ -7,6 +7,7 @@
 
 #include "sysvars/Catalogue.h"
 #include "sysvars/ElementHandler.h"
+#include "tags/RarelyCalled.h"
 
 namespace tavo {
 
@@ -72,12 +73,6 @@ namespace {
 
 // Building the table and resolving a foreign memory type stay out of line,
 // so that the lookup on every request does not set up their stack frames.
-#if defined(__GNUC__) || defined(__clang__)
-#define TAVO_RARELY_CALLED __attribute__((cold, noinline))
-#else
-#define TAVO_RARELY_CALLED
-#endif
-
 TAVO_RARELY_CALLED const HandlerTable& BuildSharedHandlers() {
     static const HandlerTable table;
     return table;
@@ -89,8 +84,6 @@ TAVO_RARELY_CALLED const ElementHandler& ResolveElsewhere(const MemoryType& memo
     resolved = ResolveElementHandler(memoryType.name.c_str());
     return resolved;
 }
-
-#undef TAVO_RARELY_CALLED
 
 }  // namespace
 

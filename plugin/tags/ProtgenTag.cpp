@@ -47,7 +47,7 @@ std::int32_t ProtgenTag::ByteOffset() const {
 std::int32_t ProtgenTag::BitOffset() const { return Mod8(NaturalIsBoolean() ? index_ : subindex_); }
 
 std::int32_t ProtgenTag::StorageSize() const {
-    return IsBooleanType(dataType_) ? BytesSpanned(BitOffset(), size_) : size_;
+    return IsBooleanType(dataType_) ? BytesSpanned(ProtgenTag::BitOffset(), size_) : size_;
 }
 
 const char* ProtgenTag::Specification() const { return specification_.c_str(); }
