@@ -27,7 +27,12 @@ TEST(TavoHostTerminal, InteractiveConsoleEditsAndRemembersLines) {
 
     // Ctrl-C drops the half-typed line and keeps the console.
     ASSERT_TRUE(terminal.WaitFor("TAVO Olvar> ", 3)) << terminal.Screen();
-    terminal.Type(std::string("garbage") + kInterrupt);
+    // The interrupt key is typed only once the line has been echoed: the
+    // terminal raises the signal as soon as the key arrives, and would
+    // otherwise race the program reading the keys before it.
+    terminal.Type("garbage");
+    ASSERT_TRUE(terminal.WaitFor("garbage")) << terminal.Screen();
+    terminal.Type(kInterrupt);
     ASSERT_TRUE(terminal.WaitFor("^C")) << terminal.Screen();
     ASSERT_TRUE(terminal.WaitFor("TAVO Olvar> ", 4)) << terminal.Screen();
     terminal.Type("xml\r");
