@@ -5,8 +5,8 @@
 //
 // Final class: it adds no slots, and its destructor is not virtual either, so
 // that its table ends with slot 91 (a virtual destructor would append two
-// hidden entries); slot 0 destroys it through DestroyObject. Its overrides are spread over
-// several sources, one per concern; each declaration names its file.
+// hidden entries); slot 0 destroys it through DestroyObject. Its overrides
+// are spread over several sources, one per concern; each group names its file.
 
 #include <cstdint>
 
@@ -68,8 +68,6 @@ public:
     bool IsStarted() const { return started_; }
 
 private:
-    // Protocol_TAVO's own data goes here.
-
     // The model families and their memory types: one immutable table shared
     // by every protocol object, so that creating a protocol stays cheap.
     const Catalogue& catalogue_ = SharedCatalogue();
