@@ -12,4 +12,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libcurl4-openssl-dev libssl-dev openssl nlohmann-json3-dev \
   libreadline-dev \
-  python3 stunnel4 iputils-ping procps
+  python3 stunnel4 iputils-ping procps \
+  softhsm2 libengine-pkcs11-openssl opensc
