@@ -2,12 +2,12 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include "answer_headers.hpp"
 #include "format.hpp"
 #include "platform/environment.hpp"
 
@@ -58,34 +58,6 @@ struct CurlFree {
 struct HeaderListFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-
-// Collects one exchange; only the final (non-1xx) answer is kept.
-struct Exchange {
-    ServerAnswer answer;
-    bool headersComplete = false;
-};
-
-std::string withoutLineEnd(std::string line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
-}
-
-size_t onHeader(char* data, size_t size, size_t count, void* context) {
-    auto& exchange = *static_cast<Exchange*>(context);
-    const std::string line = withoutLineEnd(std::string(data, size * count));
-    if (line.rfind("HTTP/", 0) == 0) {
-        exchange.answer = ServerAnswer{};
-        exchange.headersComplete = false;
-        const auto space = line.find(' ');
-        exchange.answer.status = space == std::string::npos ? std::string() : line.substr(space + 1);
-        exchange.answer.statusCode = std::strtol(exchange.answer.status.c_str(), nullptr, 10);
-    } else if (line.empty()) {
-        exchange.headersComplete = exchange.answer.statusCode >= 200;
-    } else {
-        exchange.answer.headers.push_back(line);
-    }
-    return size * count;
-}
 
 size_t onBody(char* data, size_t size, size_t count, void* context) {
     static_cast<Exchange*>(context)->answer.body.append(data, size * count);

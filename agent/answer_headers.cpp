@@ -1,0 +1,33 @@
+#include "answer_headers.hpp"
+
+#include <cstdlib>
+#include <string>
+
+namespace certkeep {
+namespace {
+
+std::string withoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& exchange = *static_cast<Exchange*>(context);
+    const std::string line = withoutLineEnd(std::string(data, size * count));
+    if (line.rfind("HTTP/", 0) == 0) {
+        exchange.answer = ServerAnswer{};
+        exchange.headersComplete = false;
+        const auto space = line.find(' ');
+        exchange.answer.status = space == std::string::npos ? std::string() : line.substr(space + 1);
+        exchange.answer.statusCode = std::strtol(exchange.answer.status.c_str(), nullptr, 10);
+    } else if (line.empty()) {
+        exchange.headersComplete = exchange.answer.statusCode >= 200;
+    } else {
+        exchange.answer.headers.push_back(line);
+    }
+    return size * count;
+}
+
+}  // namespace certkeep
