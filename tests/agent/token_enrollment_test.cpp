@@ -1,0 +1,110 @@
+// Enrolment the way devices hold their keys: the IDevID key generated inside a
+// SoftHSM2 token, used by the real openssl client through the PKCS#11 engine,
+// the PIN in the key reference, and the certificate-server stand-in asking for
+// the client certificate. Each test works on its own copy of the token, since
+// several openssl processes on one token directory at once can fail.
+
+#include <gtest/gtest.h>
+
+#include "certserver_fixture.hpp"
+#include "process_helpers.hpp"
+
+namespace certkeep {
+namespace {
+
+using nlohmann::json;
+using testing::ProcessResult;
+
+constexpr const char* kEnroll = "POST /api/AppCert/EnrollCert";
+const std::string kTokenKey = "pkcs11:token=certkeep-device;object=idevid;type=private;pin-value=1234";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class TokenEnrollment : public ::testing::Test {
+protected:
+    // One token per test program, made once: its key is generated inside it and
+    // its certificate signed by the stand-in's IDevID CA.
+    static void SetUpTestSuite() {
+        server_ = &testing::sharedCertServer();
+        tokenTemplate_ = new testing::TempDir;
+        const ProcessResult made = testing::runProcess(
+            CERTKEEP_PYTHON, {DEVICE_TOKEN_SCRIPT, tokenTemplate_->path().string(),
+                              server_->pkiFile("").string(), SOFTHSM2_MODULE});
+        ASSERT_EQ(made.exitStatus, 0) << made.err;
+    }
+    static void TearDownTestSuite() {
+        delete tokenTemplate_;
+        tokenTemplate_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(*tokenTemplate_ / "device-token.pem"));
+        server_->clearAnswers();
+        server_->clearRequests();
+        std::filesystem::copy(*tokenTemplate_ / "tokens", work_ / "tokens", std::filesystem::copy_options::recursive);
+        testing::writeFile(work_ / "softhsm2.conf",
+                           "directories.tokendir = " + (work_ / "tokens").string() + "\nobjectstore.backend = file\n");
+        env_ = server_->agentEnvironment();
+        env_["SOFTHSM2_CONF"] = (work_ / "softhsm2.conf").string();
+        env_["PKCS11_MODULE_PATH"] = SOFTHSM2_MODULE;
+        testing::writeFile(work_ / "a.csr", testing::readFile(server_->pkiFile("device.csr")));
+    }
+
+    ProcessResult enroll(const std::string& cert, const std::string& key) {
+        return testing::runProcess(CERTKEEP_PROGRAM,
+                                   {"-enroll", "a.csr", "-idevid", cert, "-idevidKey", key, "-engine", "pkcs11"},
+                                   {work_.path(), env_});
+    }
+    static std::string tokenCert() { return (*tokenTemplate_ / "device-token.pem").string(); }
+    static std::string tokenCertFingerprint() { return testing::readFile(*tokenTemplate_ / "device-token.sha256"); }
+
+    static testing::CertServer* server_;
+    static testing::TempDir* tokenTemplate_;
+    testing::TempDir work_;
+    std::map<std::string, std::optional<std::string>> env_;
+};
+
+testing::CertServer* TokenEnrollment::server_ = nullptr;
+testing::TempDir* TokenEnrollment::tokenTemplate_ = nullptr;
+
+TEST_F(TokenEnrollment, TheServerSeesTheDeviceCertificateOfTheTokenKey) {
+    const ProcessResult result = enroll(tokenCert(), kTokenKey);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    // The stand-in's own answer: the request signed by its application CA.
+    EXPECT_EQ(result.out.rfind("-----BEGIN CERTIFICATE-----\n", 0), 0u) << result.out;
+
+    const auto requests = server_->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["path"], "/api/AppCert/EnrollCert");
+    EXPECT_EQ(requests[0]["client"], "panel-hsm-0001");
+    EXPECT_EQ(requests[0]["client_sha256"], tokenCertFingerprint());
+    EXPECT_EQ(requests[0]["body"], json({{"csr", testing::readFile(work_ / "a.csr")}}).dump());
+}
+
+TEST_F(TokenEnrollment, WithoutTheTokenKeyNoEnrolmentIsMade) {
+    server_->setAnswers({{kEnroll, {{"body", {{"appCert", "-----BEGIN CERTIFICATE-----\nAB\n"}}}}}});
+    struct Case {
+        std::string what;
+        std::string cert;
+        std::string key;
+    };
+    const std::string wrongPin = "pkcs11:token=certkeep-device;object=idevid;type=private;pin-value=9999";
+    const std::string noSuchKey = "pkcs11:token=certkeep-device;object=other;type=private;pin-value=1234";
+    const Case cases[] = {
+        {"wrong PIN", tokenCert(), wrongPin},
+        {"no such key in the token", tokenCert(), noSuchKey},
+        {"a certificate over another key", server_->pkiFile("device.pem").string(), kTokenKey},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = enroll(c.cert, c.key);
+        EXPECT_EQ(result.exitStatus, 1) << c.what;
+        // After the engine failed to load a key, this openssl may also crash on its way out
+        // ("signal: Segmentation fault" in place of "exit status 1").
+        EXPECT_TRUE(contains(result.err, " Failed to run openssl: ")) << c.what << "\n" << result.err;
+        EXPECT_EQ(result.out, "") << c.what;
+    }
+    EXPECT_EQ(server_->requests().size(), 0u);
+}
+
+}  // namespace
+}  // namespace certkeep
