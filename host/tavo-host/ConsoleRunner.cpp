@@ -13,9 +13,6 @@ namespace tavo::host {
 
 namespace {
 
-// Room for the longest answer: a whole retentive memory read as hex.
-constexpr std::size_t kOutputSize = 65536;
-
 constexpr std::string_view kQuitWords[] = {"quit", "exit"};
 
 std::string_view Trimmed(std::string_view line) {
@@ -67,7 +64,7 @@ private:
 
 }  // namespace
 
-ConsoleRunner::ConsoleRunner(IProtocol& protocol) : protocol_(protocol), output_(kOutputSize) {}
+ConsoleRunner::ConsoleRunner(HostConsole& console) : console_(console) {}
 
 ConsoleRunner::Outcome ConsoleRunner::Run(const std::string& line) {
     const std::string_view command = Trimmed(line);
@@ -79,19 +76,8 @@ ConsoleRunner::Outcome ConsoleRunner::Run(const std::string& line) {
             return Outcome::Quit;
         }
     }
-    std::memset(output_.data(), 0, output_.size());
     const std::string sent(command);
-    const bool recognised =
-        protocol_.ConsoleCommand(sent.c_str(), output_.data(), static_cast<std::int32_t>(output_.size()));
-    const std::string_view answer(output_.data(), strnlen(output_.data(), output_.size()));
-    if (!answer.empty()) {
-        std::fwrite(answer.data(), 1, answer.size(), stdout);
-        if (answer.back() != '\n') {
-            std::fputc('\n', stdout);
-        }
-    }
-    std::fflush(stdout);
-    if (!recognised) {
+    if (!console_.Execute(sent)) {
         std::fprintf(stderr, "tavo-host: command not recognised: %s\n", sent.c_str());
         return Outcome::NotRecognised;
     }
@@ -125,11 +111,12 @@ bool ConsoleRunner::RunStream(std::FILE* input) {
     return allRecognised;
 }
 
-void ConsoleRunner::RunInteractive(const std::string& prompt) {
+void ConsoleRunner::RunInteractive() {
     InterruptHandling interrupts;
     using_history();
     for (;;) {
         interrupted = 0;  // a Ctrl-C while a command ran has nothing left to drop
+        const std::string prompt = "TAVO " + console_.Model() + "> ";
         std::unique_ptr<char, decltype(&std::free)> line(readline(prompt.c_str()), &std::free);
         if (line == nullptr) {  // Ctrl-D
             std::fputc('\n', stdout);

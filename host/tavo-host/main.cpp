@@ -45,7 +45,9 @@ int RunConsole(const tavo::host::HostOptions& options) {
     if (!session.Open(plugin, options.model, error)) {
         return Fail(error);
     }
-    tavo::host::ConsoleRunner console(session.Protocol());
+    tavo::host::HostConsole host(session.Protocol(), options.model,
+                                 options.json ? tavo::host::OutputMode::Json : tavo::host::OutputMode::Text);
+    tavo::host::ConsoleRunner console(host);
     if (!options.commands.empty()) {
         return console.RunLines(options.commands) ? kExitDone : kExitFailed;
     }
@@ -54,7 +56,7 @@ int RunConsole(const tavo::host::HostOptions& options) {
     }
     std::printf("TAVO on a simulated %s panel. Type help for the commands, quit to leave.\n",
                 options.model.c_str());
-    console.RunInteractive("TAVO " + options.model + "> ");
+    console.RunInteractive();
     return kExitDone;
 }
 

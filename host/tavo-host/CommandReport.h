@@ -1,0 +1,26 @@
+#pragma once
+// What one console command answered, shown either as text for a person or
+// as one JSON object per line for a script: {"command": ..., "ok": ...,
+// then the command's own fields}.
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tavo::host {
+
+struct CommandReport {
+    std::string command;  // the line as typed
+    bool ok = true;
+    std::string text;     // a line feed is added when it does not end in one
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+};
+
+enum class OutputMode { Text, Json };
+
+void WriteReport(std::FILE* out, OutputMode mode, const CommandReport& report);
+
+// {"code": ..., "text": ...} of a failure.
+nlohmann::ordered_json ErrorJson(std::int32_t code, const std::string& text);
+
+}  // namespace tavo::host
