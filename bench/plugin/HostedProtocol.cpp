@@ -55,8 +55,8 @@ HostedProtocol::HostedProtocol(DeviceServices& device, const std::string& model)
     DeviceServices* pointer = &device;
     std::int32_t block[2] = {};
     std::memcpy(block, &pointer, sizeof pointer);
-    if (!protocol_->Control(6, block)) {
-        Fail("Control(6)");
+    if (!protocol_->Control(ControlCode::DeviceServices, block)) {
+        Fail("Control(DeviceServices)");
         return;
     }
     if (!protocol_->Configure(("CfgVer=1 model=" + model).c_str())) {

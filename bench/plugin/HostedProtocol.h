@@ -1,15 +1,15 @@
 #pragma once
 // The TAVO library loaded with the dynamic loader, as a host loads it, and a
 // protocol object made by it that runs on the simulated panel: device
-// services handed over with Control code 6, configured for a model, started.
+// services handed over with ControlCode::DeviceServices, configured for a model, started.
 // The benchmarks reach every object through its table of virtual operations.
 
 #include <cstdint>
 #include <string>
 
+#include "boundary/DeviceServices.h"
+#include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
-#include "framework/IProtocol.h"
-#include "sysvars/DeviceServices.h"
 
 namespace tavo::bench {
 

@@ -23,7 +23,7 @@
 #include "PanelOperationLists.h"
 #include "PanelStore.h"
 #include "SimulatedService.h"
-#include "sysvars/DeviceServices.h"
+#include "boundary/DeviceServices.h"
 
 namespace tavo::sim {
 

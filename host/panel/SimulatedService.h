@@ -8,7 +8,7 @@
 
 #include "CallLog.h"
 #include "PanelStore.h"
-#include "sysvars/DeviceServices.h"
+#include "boundary/DeviceServices.h"
 
 namespace tavo::sim {
 

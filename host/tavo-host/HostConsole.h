@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CommandReport.h"
-#include "framework/IProtocol.h"
+#include "boundary/IProtocol.h"
 
 namespace tavo::host {
 

@@ -9,8 +9,6 @@ namespace tavo::host {
 namespace {
 
 constexpr const char* kProtocolName = "TAVO";
-constexpr std::int32_t kControlStatusWords = 4;
-constexpr std::int32_t kControlDeviceServices = 6;
 
 // Status words 0..7 and the extra word, as the runtime reports them: each
 // word its own number, so that the status variables can be told apart.
@@ -49,8 +47,8 @@ bool PanelSession::Open(const std::string& pluginPath, const std::string& model,
     }
     std::array<std::int32_t, 9> statusWords = kStatusWords;
     DeviceServices* device = &panel_;
-    if (!protocol_->Control(kControlStatusWords, statusWords.data()) ||
-        !protocol_->Control(kControlDeviceServices, &device)) {
+    if (!protocol_->Control(ControlCode::SetStatus, statusWords.data()) ||
+        !protocol_->Control(ControlCode::DeviceServices, &device)) {
         return Fail(error, "the protocol did not take the status words or the device services");
     }
     if (!protocol_->Start()) {

@@ -10,8 +10,8 @@
 #include "PluginLibrary.h"
 #include "SimulatedPanel.h"
 #include "boundary/IProtModule.h"
+#include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
-#include "framework/IProtocol.h"
 
 namespace tavo::host {
 

@@ -1,8 +1,17 @@
 #pragma once
-// The boundary object model in one include: the root interface, the
-// interface factory, the protocol factory and the protocol module.
+// Everything a host implementer needs, in one include: the root interface,
+// the interface factory, the protocol module, the protocol factory, the
+// protocol and tag interfaces, the Control codes, the device services the
+// host hands over and the calling convention of every slot. The other
+// headers of this folder are the library's own implementation of the
+// factories and the module.
 
+#include "boundary/CallingConvention.h"
+#include "boundary/ControlCode.h"
+#include "boundary/DeviceServices.h"
 #include "boundary/IInterface.h"
 #include "boundary/IInterfaceFactory.h"
 #include "boundary/IProtModule.h"
+#include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
+#include "boundary/ITag.h"

@@ -23,9 +23,12 @@
 //  - results are fixed-width: bool is one byte, ints are 32-bit signed.
 //
 // Interface names are zero-terminated texts compared exactly and
-// case-sensitively; there is no reference counting.
+// case-sensitively; there is no reference counting. Every slot of every
+// boundary interface uses the calling convention of CallingConvention.h.
 
 #include <cstdint>
+
+#include "boundary/CallingConvention.h"
 
 static_assert(sizeof(bool) == 1, "boundary booleans are one byte");
 
@@ -35,10 +38,16 @@ inline constexpr unsigned kDestroyFree = 1u;  // bit 0 of Destroy's flags
 
 class IInterface {
 public:
-    virtual void* Destroy(unsigned flags) = 0;                   // slot 0
-    virtual IInterface* QueryInterface(const char* name) = 0;    // slot 1
-    virtual const char* GetName() = 0;                           // slot 2
-    virtual std::int32_t GetVersion() = 0;                       // slot 3
+    // Runs the destructor; with kDestroyFree also frees the memory. Returns
+    // the object's address. Objects owned by the library (factories,
+    // module) stay alive and only do what their class says.
+    virtual void* TAVO_SLOT_CALL Destroy(unsigned flags) = 0;                 // slot 0
+    // This object when it implements `name` (zero-terminated), else null.
+    // No reference is taken: the result is not released separately.
+    virtual IInterface* TAVO_SLOT_CALL QueryInterface(const char* name) = 0;  // slot 1
+    // Zero-terminated, owned by the object, valid as long as it lives.
+    virtual const char* TAVO_SLOT_CALL GetName() = 0;                         // slot 2
+    virtual std::int32_t TAVO_SLOT_CALL GetVersion() = 0;                     // slot 3
 
 protected:
     ~IInterface() = default;

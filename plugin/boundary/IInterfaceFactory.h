@@ -15,8 +15,8 @@ namespace tavo {
 
 class IInterfaceFactory {
 public:
-    virtual IInterface* GetInterface(const char* name) = 0;        // slot 0
-    virtual void ReleaseInterface(IInterface* object) = 0;         // slot 1
+    virtual IInterface* TAVO_SLOT_CALL GetInterface(const char* name) = 0;   // slot 0
+    virtual void TAVO_SLOT_CALL ReleaseInterface(IInterface* object) = 0;    // slot 1
 
 protected:
     ~IInterfaceFactory() = default;

@@ -15,9 +15,12 @@ namespace tavo {
 
 class IProtModule : public IInterface {
 public:
-    virtual bool Init(IInterfaceFactory* hostFactory) = 0;         // slot 4
-    virtual void Exit() = 0;                                       // slot 5
-    virtual const char* GetErrorText() = 0;                        // slot 6
+    // The host factory must outlive the matching last Exit: the module
+    // keeps it to hand the services back.
+    virtual bool TAVO_SLOT_CALL Init(IInterfaceFactory* hostFactory) = 0;    // slot 4
+    virtual void TAVO_SLOT_CALL Exit() = 0;                                  // slot 5
+    // Zero-terminated, owned by the module; "" before any failed Init.
+    virtual const char* TAVO_SLOT_CALL GetErrorText() = 0;                   // slot 6
 
 protected:
     ~IProtModule() = default;

@@ -14,8 +14,8 @@ class IProtocol;
 
 class IProtocolFactory : public IInterface {
 public:
-    virtual IProtocol* CreateProtocol(const char* name) = 0;       // slot 4
-    virtual void DestroyProtocol(IProtocol* protocol) = 0;         // slot 5
+    virtual IProtocol* TAVO_SLOT_CALL CreateProtocol(const char* name) = 0;  // slot 4
+    virtual void TAVO_SLOT_CALL DestroyProtocol(IProtocol* protocol) = 0;    // slot 5
 
 protected:
     ~IProtocolFactory() = default;

@@ -1,7 +1,7 @@
 #include "boundary/ProtocolFactory.h"
 
+#include "boundary/IProtocol.h"
 #include "boundary/NameMatch.h"
-#include "framework/IProtocol.h"
 
 namespace tavo {
 

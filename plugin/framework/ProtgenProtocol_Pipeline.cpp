@@ -10,9 +10,9 @@
 #include "boundary/BoundaryHandle.h"
 #include "framework/NaturalItems.h"
 #include "framework/ProtgenProtocol.h"
-#include "tags/RarelyCalled.h"
+#include "support/RarelyCalled.h"
+#include "support/WorkBuffer.h"
 #include "tags/TagHelpers.h"
-#include "tags/WorkBuffer.h"
 
 namespace tavo {
 

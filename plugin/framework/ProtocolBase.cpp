@@ -98,7 +98,7 @@ const char* ProtocolBase::GetInstanceName() {
 
 void ProtocolBase::SetInstanceName(const char* name) { instanceName_ = name != nullptr ? name : ""; }
 
-bool ProtocolBase::Control(std::int32_t /*code*/, void* /*data*/) { return false; }
+bool ProtocolBase::Control(ControlCode /*code*/, void* /*data*/) { return false; }
 
 bool ProtocolBase::WriteBlock(ITag* /*tag*/, const void* /*data*/, std::int32_t /*byteCount*/) {
     return Refuse(kOptimizedWritingNotSupported);

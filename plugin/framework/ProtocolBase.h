@@ -11,7 +11,7 @@
 #include <list>
 #include <string>
 
-#include "framework/IProtocol.h"
+#include "boundary/IProtocol.h"
 #include "framework/Refusal.h"
 
 namespace tavo {
@@ -44,7 +44,7 @@ public:
     const char* GetInstanceName() override;
     void SetInstanceName(const char* name) override;
     bool ConsoleCommand(const char* line, char* output, std::int32_t size) override;  // ProtocolBase_Console.cpp
-    bool Control(std::int32_t code, void* data) override;
+    bool Control(ControlCode code, void* data) override;
 
     // IProtocol2
     bool CanJoinGroup(ITag** group, std::int32_t count, ITag* candidate) override;

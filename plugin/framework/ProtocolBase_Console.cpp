@@ -1,7 +1,7 @@
-// The framework's service console and information text (config/).
-#include "config/InfoText.h"
-#include "config/ServiceConsole.h"
+// The framework's service console and information text.
+#include "framework/InfoText.h"
 #include "framework/ProtocolBase.h"
+#include "framework/ServiceConsole.h"
 
 namespace tavo {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "framework/ProtocolBase.h"
+#include "support/WorkBuffer.h"
 #include "tags/TagHelpers.h"
-#include "tags/WorkBuffer.h"
 
 namespace tavo {
 

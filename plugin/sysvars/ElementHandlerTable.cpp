@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/RarelyCalled.h"
 #include "sysvars/Catalogue.h"
 #include "sysvars/ElementHandler.h"
-#include "tags/RarelyCalled.h"
 
 namespace tavo {
 

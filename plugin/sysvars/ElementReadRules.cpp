@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "config/ConfigParser.h"
 #include "boundary/HostObjectCalls.h"
+#include "boundary/ITag.h"
+#include "config/ConfigParser.h"
 #include "sysvars/DeviceVariableLists.h"
 #include "sysvars/ElementRules.h"
 #include "sysvars/StatusBlock.h"
-#include "tags/ITag.h"
 
 namespace tavo {
 namespace element {

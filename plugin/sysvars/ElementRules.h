@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "boundary/DeviceServices.h"
 #include "boundary/HostObjectCalls.h"
 #include "framework/ProtocolBase.h"
-#include "sysvars/DeviceServices.h"
 #include "sysvars/ElementHandler.h"
 #include "sysvars/ElementTexts.h"
 

@@ -10,10 +10,10 @@
 
 #include <cstdint>
 
+#include "boundary/DeviceServices.h"
 #include "config/ConfigParser.h"
 #include "framework/ProtgenProtocol.h"
 #include "sysvars/Catalogue.h"
-#include "sysvars/DeviceServices.h"
 
 namespace tavo {
 
@@ -51,7 +51,7 @@ public:
     ITag* NewTag(const char* specification) override;
 
     // --- Lifecycle and device services (Protocol_TAVO_Lifecycle.cpp) ---
-    bool Control(std::int32_t code, void* data) override;
+    bool Control(ControlCode code, void* data) override;
     bool Start() override;
     bool Stop() override;
 
@@ -63,7 +63,7 @@ public:
     bool ConsoleCommand(const char* line, char* output, std::int32_t size) override;
     const char* GetXmlDescription() override;
 
-    // The host's device services (Control code 6); null until handed over.
+    // The host's device services (ControlCode::DeviceServices); null until handed over.
     DeviceServices* GetDeviceServices() const { return deviceServices_; }
     bool IsStarted() const { return started_; }
 
@@ -73,7 +73,7 @@ private:
     const Catalogue& catalogue_ = SharedCatalogue();
     // Parameter sets from the last successful configuration.
     ConfigParser config_;
-    // Not owned: the host's object, replaceable at any time by Control code 6.
+    // Not owned: the host's object, replaceable at any time by ControlCode::DeviceServices.
     DeviceServices* deviceServices_ = nullptr;
     // Between a successful Start and a successful Stop.
     bool started_ = false;

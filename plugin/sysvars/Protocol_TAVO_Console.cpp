@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "boundary/HostObjectCalls.h"
-#include "config/ConsoleText.h"
 #include "config/DescriptionBlock.h"
-#include "config/ServiceConsole.h"
+#include "framework/ConsoleText.h"
+#include "framework/ServiceConsole.h"
 #include "sysvars/ElementRules.h"
 #include "sysvars/ElementTexts.h"
 #include "sysvars/Protocol_TAVO.h"

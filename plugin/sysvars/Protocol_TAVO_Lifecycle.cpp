@@ -10,14 +10,13 @@ namespace tavo {
 
 namespace {
 
-// Control codes the host sends.
-constexpr std::int32_t kControlQuery = 0;          // which codes are understood
-constexpr std::int32_t kControlSetStatus = 4;      // status words 0..7 and the extra word
-constexpr std::int32_t kControlClearStatus = 5;
-constexpr std::int32_t kControlDeviceServices = 6; // the pointer at the start of the block
+bool IsStatusCode(std::int32_t code) {
+    return code == static_cast<std::int32_t>(ControlCode::SetStatus) ||
+           code == static_cast<std::int32_t>(ControlCode::ClearStatus);
+}
 
 bool AnswerQuery(std::int32_t* block) {
-    block[1] = (block[0] == kControlSetStatus || block[0] == kControlClearStatus) ? 1 : 0;
+    block[1] = IsStatusCode(block[0]) ? 1 : 0;
     return true;
 }
 
@@ -30,28 +29,27 @@ bool SetStatus(const std::int32_t* block) {
 
 }  // namespace
 
-// Every code but 5 reads or writes the caller's block; a null block is
-// refused instead of being dereferenced.
-bool Protocol_TAVO::Control(std::int32_t code, void* data) {
+// Every code but ClearStatus reads or writes the caller's block; a null
+// block is refused instead of being dereferenced.
+bool Protocol_TAVO::Control(ControlCode code, void* data) {
     auto* block = static_cast<std::int32_t*>(data);
     switch (code) {
-    case kControlQuery:
+    case ControlCode::Query:
         return block != nullptr && AnswerQuery(block);
-    case kControlSetStatus:
+    case ControlCode::SetStatus:
         return block != nullptr && SetStatus(block);
-    case kControlClearStatus:
+    case ControlCode::ClearStatus:
         LibraryStatusBlock().Store(StatusWords{});
         return true;
-    case kControlDeviceServices:
+    case ControlCode::DeviceServices:
         if (data == nullptr) {
             return false;
         }
         // A pointer-sized value: word 0 on a 32-bit build, words 0 and 1 on a 64-bit one.
         std::memcpy(&deviceServices_, data, sizeof deviceServices_);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 // The device services are the host's object, possibly written in C.

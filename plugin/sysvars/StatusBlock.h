@@ -1,7 +1,8 @@
 #pragma once
 // The library-wide status block: eight 32-bit status words and one extra
-// word that the host sets with Control code 4 and clears with code 5, on any
-// protocol object, and that reads of the A memory types report.
+// word that the host sets with ControlCode::SetStatus and clears with
+// ControlCode::ClearStatus, on any protocol object, and that reads of the A
+// memory types report.
 //
 // Several protocol objects may be driven from different threads, and the
 // library takes no locks. The block is therefore a sequence lock built from

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "support/SplitTrimmed.h"
 #include "sysvars/Tag_TAVO.h"
 #include "tags/DataTypes.h"
 #include "tags/ParseDataType.h"
-#include "tags/SplitTrimmed.h"
 
 namespace tavo {
 

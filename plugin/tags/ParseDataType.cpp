@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "support/SpecificationNumbers.h"
+#include "support/SplitTrimmed.h"
 #include "tags/DataTypes.h"
-#include "tags/SpecificationNumbers.h"
-#include "tags/SplitTrimmed.h"
 
 namespace tavo {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "support/WorkBuffer.h"
 #include "tags/DataTypes.h"
 #include "tags/TagHelpers.h"
-#include "tags/WorkBuffer.h"
 
 namespace tavo {
 

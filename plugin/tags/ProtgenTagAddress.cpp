@@ -1,9 +1,9 @@
 // Reading and checking the address field of a tag specification.
 #include <string_view>
 
+#include "support/SpecificationNumbers.h"
 #include "tags/DataTypes.h"
 #include "tags/ProtgenTag.h"
-#include "tags/SpecificationNumbers.h"
 #include "tags/TagHelpers.h"
 
 namespace tavo {

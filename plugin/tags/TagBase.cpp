@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/WorkBuffer.h"
 #include "tags/BitPacking.h"
 #include "tags/TagHelpers.h"
 #include "tags/ValueModifiers.h"
-#include "tags/WorkBuffer.h"
 
 namespace tavo {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tags/ITag.h"
+#include "boundary/ITag.h"
 
 namespace tavo {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "boundary/ITag.h"
 #include "tags/DataTypes.h"
-#include "tags/ITag.h"
 
 namespace tavo {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "tags/ITag.h"
+#include "boundary/ITag.h"
 
 namespace tavo {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "boundary/DestroyObject.h"
-#include "tags/ITag.h"
+#include "boundary/ITag.h"
 
 namespace tavo::testing {
 

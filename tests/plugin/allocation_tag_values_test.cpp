@@ -11,8 +11,8 @@
 #include "AllocationWindow.h"
 #include "LoadedTavo.h"
 #include "SimulatedPanel.h"
+#include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
-#include "framework/IProtocol.h"
 
 namespace tavo::testing {
 namespace {
@@ -28,7 +28,7 @@ protected:
         DeviceServices* device = &panel;
         std::int32_t block[2] = {};
         std::memcpy(block, &device, sizeof device);
-        ASSERT_TRUE(protocol->Control(6, block));
+        ASSERT_TRUE(protocol->Control(ControlCode::DeviceServices, block));
         ASSERT_TRUE(protocol->Start());
     }
     void TearDown() override {

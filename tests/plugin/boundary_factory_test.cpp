@@ -6,8 +6,8 @@
 
 #include "LoadedTavo.h"
 #include "boundary/IProtModule.h"
+#include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
-#include "framework/IProtocol.h"
 
 namespace tavo {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "LoadedTavo.h"
+#include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
-#include "framework/IProtocol.h"
 
 namespace tavo {
 namespace {

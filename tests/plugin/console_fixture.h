@@ -57,7 +57,7 @@ protected:
     }
     void HandOverPanel() {
         DeviceServices* pointer = &panel;
-        ASSERT_TRUE(protocol->Control(6, &pointer));
+        ASSERT_TRUE(protocol->Control(ControlCode::DeviceServices, &pointer));
     }
     void StartOn(const std::string& model) {
         Configure(model);

@@ -133,7 +133,7 @@ TEST(ProtocolBase, PlainAnswersLeaveTheErrorStateAlone) {
     EXPECT_EQ(protocol.Extension53(), 0);
     protocol.Extension58(nullptr);
     EXPECT_EQ(protocol.Extension69(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_FALSE(protocol.Control(6, nullptr));
+    EXPECT_FALSE(protocol.Control(ControlCode::DeviceServices, nullptr));
     EXPECT_EQ(protocol.GetMaxGroupTags(&a), 0);
     EXPECT_EQ(protocol.GetMaxPreReadElements(&a), 16777215);
     EXPECT_EQ(protocol.GetXmlDescription(), nullptr);

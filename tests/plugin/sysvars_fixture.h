@@ -31,7 +31,7 @@ protected:
     }
     bool HandOver(DeviceServices& device) {
         DeviceServices* pointer = &device;
-        return protocol.Control(6, &pointer);
+        return protocol.Control(ControlCode::DeviceServices, &pointer);
     }
 
     // A tag of the configured model; fails the test when it cannot be made.

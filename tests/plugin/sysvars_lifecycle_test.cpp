@@ -83,27 +83,29 @@ TEST_F(LifecycleTest, DeviceServicesCanBeReplacedWhileStarted) {
 }
 
 TEST_F(LifecycleTest, ControlCodes) {
-    std::int32_t block[2] = {5, 7};
-    EXPECT_TRUE(protocol.Control(0, block));
+    auto word = [](ControlCode code) { return static_cast<std::int32_t>(code); };
+    std::int32_t block[2] = {word(ControlCode::ClearStatus), 7};
+    EXPECT_TRUE(protocol.Control(ControlCode::Query, block));
     EXPECT_EQ(block[1], 1);
-    block[0] = 4;
-    EXPECT_TRUE(protocol.Control(0, block));
+    block[0] = word(ControlCode::SetStatus);
+    EXPECT_TRUE(protocol.Control(ControlCode::Query, block));
     EXPECT_EQ(block[1], 1);
-    block[0] = 6;
-    EXPECT_TRUE(protocol.Control(0, block));
-    EXPECT_EQ(block[1], 0) << "code 6 is not announced";
+    block[0] = word(ControlCode::DeviceServices);
+    EXPECT_TRUE(protocol.Control(ControlCode::Query, block));
+    EXPECT_EQ(block[1], 0) << "the device-services code is not announced";
 
+    // Codes that no ControlCode names.
     block[0] = 1;
     block[1] = 2;
-    for (std::int32_t code : {1, 2, 3, 7, -1}) {
-        EXPECT_FALSE(protocol.Control(code, block)) << code;
+    for (std::int32_t unnamed : {1, 2, 3, 7, -1}) {
+        EXPECT_FALSE(protocol.Control(static_cast<ControlCode>(unnamed), block)) << unnamed;
     }
     EXPECT_EQ(block[0], 1);
     EXPECT_EQ(block[1], 2);
 
     // A block that is not there cannot be read or answered.
-    for (std::int32_t code : {0, 4, 6}) {
-        EXPECT_FALSE(protocol.Control(code, nullptr)) << code;
+    for (ControlCode code : {ControlCode::Query, ControlCode::SetStatus, ControlCode::DeviceServices}) {
+        EXPECT_FALSE(protocol.Control(code, nullptr)) << word(code);
     }
     EXPECT_EQ(protocol.GetDeviceServices(), nullptr);
 }
@@ -112,14 +114,14 @@ TEST_F(LifecycleTest, DeviceServicesPointerIsHeldAtTheStartOfTheBlock) {
     std::array<std::int32_t, 4> block{};
     DeviceServices* device = &panel;
     std::memcpy(block.data(), &device, sizeof device);
-    ASSERT_TRUE(protocol.Control(6, block.data()));
+    ASSERT_TRUE(protocol.Control(ControlCode::DeviceServices, block.data()));
     EXPECT_EQ(protocol.GetDeviceServices(), &panel);
 }
 
 // The status block is one per library, read by every protocol object.
 class StatusBlockTest : public SysvarsTest {
 protected:
-    void TearDown() override { protocol.Control(5, nullptr); }
+    void TearDown() override { protocol.Control(ControlCode::ClearStatus, nullptr); }
 
     std::int32_t ReadWord(const char* memoryType) {
         auto tag = Tag(std::string(memoryType) + "?0?int");
@@ -127,13 +129,15 @@ protected:
         EXPECT_TRUE(reader.ReadElements(tag.get(), 0, &value, 1)) << memoryType;
         return value;
     }
-    void SetWords(std::array<std::int32_t, 9> words) { ASSERT_TRUE(protocol.Control(4, words.data())); }
+    void SetWords(std::array<std::int32_t, 9> words) {
+        ASSERT_TRUE(protocol.Control(ControlCode::SetStatus, words.data()));
+    }
 
     // A second protocol object, started on the same panel, does the reading.
     void SetUp() override {
         StartOn("Fendra");
         DeviceServices* pointer = &panel;
-        ASSERT_TRUE(reader.Control(6, &pointer));
+        ASSERT_TRUE(reader.Control(ControlCode::DeviceServices, &pointer));
         ASSERT_TRUE(reader.Start());
     }
     Protocol_TAVO reader;
@@ -148,7 +152,7 @@ TEST_F(StatusBlockTest, WordsAreSetAndClearedByAnyProtocolObject) {
     for (const auto& c : cases) {
         EXPECT_EQ(ReadWord(c.memoryType), c.value) << c.memoryType;
     }
-    ASSERT_TRUE(protocol.Control(5, nullptr));
+    ASSERT_TRUE(protocol.Control(ControlCode::ClearStatus, nullptr));
     for (const auto& c : cases) {
         EXPECT_EQ(ReadWord(c.memoryType), 0) << c.memoryType;
     }
@@ -190,7 +194,7 @@ TEST_F(StatusBlockTest, ReadsNeverSeeAHalfUpdatedBlock) {
         for (int round = 0; round < kRounds; ++round) {
             std::array<std::int32_t, 9> words;
             words.fill(first + 2 * round);
-            writer.Control(4, words.data());
+            writer.Control(ControlCode::SetStatus, words.data());
         }
         --writersLeft;
     };

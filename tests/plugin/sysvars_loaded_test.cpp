@@ -1,6 +1,6 @@
 // The TAVO plug-in loaded with the dynamic loader and driven the way a host
-// drives it: the simulated panel handed over with Control code 6, the
-// protocol started, values read and written through the tag operations.
+// drives it: the simulated panel handed over with ControlCode::DeviceServices,
+// the protocol started, values read and written through the tag operations.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,8 +10,8 @@
 
 #include "LoadedTavo.h"
 #include "SimulatedPanel.h"
+#include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
-#include "framework/IProtocol.h"
 
 namespace tavo::testing {
 namespace {
@@ -30,13 +30,13 @@ protected:
         DeviceServices* device = &panel;
         std::int32_t block[2] = {};
         std::memcpy(block, &device, sizeof device);
-        ASSERT_TRUE(protocol->Control(6, block));
+        ASSERT_TRUE(protocol->Control(ControlCode::DeviceServices, block));
         ASSERT_TRUE(protocol->Start());
         panel.Log().Enable(true);
     }
     void TearDown() override {
         if (protocol != nullptr) {
-            protocol->Control(5, nullptr);
+            protocol->Control(ControlCode::ClearStatus, nullptr);
             protocols->DestroyProtocol(protocol);
         }
     }
@@ -132,7 +132,7 @@ TEST_F(LoadedPanelTest, SensorsAndStatusWords) {
     ExpectError(-6, "Temperature value temporary  not available");
 
     std::int32_t words[9] = {0, 0, 0, 0, 0, 0, 0, 0, 42};
-    ASSERT_TRUE(protocol->Control(4, words));
+    ASSERT_TRUE(protocol->Control(ControlCode::SetStatus, words));
     ITag* extra = TagOn("Olvar", "A6?0?int");
     ASSERT_TRUE(protocol->ReadTag(extra, &value));
     EXPECT_EQ(value, 42);

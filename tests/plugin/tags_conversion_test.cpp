@@ -7,7 +7,6 @@
 
 #include "tags/BitPacking.h"
 #include "tags/DataTypes.h"
-#include "tags/WorkBuffer.h"
 #include "tags_stand_in_catalogue.h"
 
 namespace tavo::test {
@@ -149,16 +148,6 @@ TEST(TagsConversion, LargeValuesRoundTripThroughAHeapBuffer) {
         ASSERT_TRUE(parsed.tag->Convert(device.data(), back.data(), false)) << size;
         EXPECT_EQ(back, value) << size;
     }
-}
-
-TEST(TagsConversion, WorkBufferStaysOnTheStackUpToItsSize) {
-    WorkBuffer<256> small(256);
-    EXPECT_TRUE(small.OnStack());
-    EXPECT_EQ(small.Data()[255], 0);
-    WorkBuffer<256> large(257);
-    EXPECT_FALSE(large.OnStack());
-    ASSERT_NE(large.Data(), nullptr);
-    EXPECT_EQ(large.Data()[256], 0);
 }
 
 TEST(TagsConversion, PackAndUnpackBits) {

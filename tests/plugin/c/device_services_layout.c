@@ -2,9 +2,9 @@
  * object whose first word points at a table of operations, the first listed
  * operation in slot 0, no destructor slot, one slot per unused operation.
  * The library, loaded with the dynamic loader, is handed this object with
- * Control code 6 and started; reads and writes of memory types spread over
- * the whole table must arrive at the slot the list gives, with their
- * arguments. Exits 0 when every check passed. */
+ * TavoControlDeviceServices and started; reads and writes of memory types
+ * spread over the whole table must arrive at the slot the list gives, with
+ * their arguments. Exits 0 when every check passed. */
 #include "slot_calls.h"
 
 /* DeviceServices slots, counted along the list of operations. */
@@ -56,9 +56,12 @@ static void Record(const char* operation, const char* text, int64_t a, int64_t b
 }
 
 /* Fills every slot that no check expects to be called. */
-static void Unexpected(void) { ++unexpected; }
+static void TAVO_SLOT_CALL Unexpected(void* self) {
+    (void)self;
+    ++unexpected;
+}
 
-static bool ReadT1(void* self, void* data, int32_t count) {
+static bool TAVO_SLOT_CALL ReadT1(void* self, void* data, int32_t count) {
     const uint64_t clock = 0x0102030405060708ULL;
     (void)self;
     memcpy(data, &clock, sizeof clock);
@@ -66,7 +69,7 @@ static bool ReadT1(void* self, void* data, int32_t count) {
     return true;
 }
 #define VARIABLE_READ(N)                                        \
-    static bool Read##N(void* self, void* data, int32_t count) { \
+    static bool TAVO_SLOT_CALL Read##N(void* self, void* data, int32_t count) { \
         (void)self;                                             \
         memset(data, 0x11, 1);                                  \
         Record("Read" #N, NULL, count, 0, 0);                   \
@@ -79,7 +82,7 @@ VARIABLE_READ(W1)
 VARIABLE_READ(W8)
 VARIABLE_READ(SYS_COUNTRY)
 #define VARIABLE_WRITE(N)                                              \
-    static bool Write##N(void* self, const void* data, int32_t count) { \
+    static bool TAVO_SLOT_CALL Write##N(void* self, const void* data, int32_t count) { \
         (void)self;                                                    \
         (void)data;                                                    \
         Record("Write" #N, NULL, count, 0, 0);                         \
@@ -88,71 +91,71 @@ VARIABLE_READ(SYS_COUNTRY)
 VARIABLE_WRITE(T1)
 VARIABLE_WRITE(N5)
 
-static bool GetTemperature(void* self, int32_t sensor, int32_t* value) {
+static bool TAVO_SLOT_CALL GetTemperature(void* self, int32_t sensor, int32_t* value) {
     (void)self;
     *value = 21;
     Record("GetTemperature", NULL, sensor, 0, 0);
     return true;
 }
-static bool ReadJQ14I(void* self, int32_t slot, void* data) {
+static bool TAVO_SLOT_CALL ReadJQ14I(void* self, int32_t slot, void* data) {
     (void)self;
     memset(data, 0x05, 1);
     Record("ReadJQ14I", NULL, slot, 0, 0);
     return true;
 }
-static bool ReadRetentive(void* self, int32_t index, int32_t count, void* data) {
+static bool TAVO_SLOT_CALL ReadRetentive(void* self, int32_t index, int32_t count, void* data) {
     (void)self;
     memset(data, 0x22, (size_t)count);
     Record("ReadRetentive", NULL, index, count, 0);
     return true;
 }
-static bool WriteRetentive(void* self, int32_t index, int32_t count, const void* data) {
+static bool TAVO_SLOT_CALL WriteRetentive(void* self, int32_t index, int32_t count, const void* data) {
     (void)self;
     (void)data;
     Record("WriteRetentive", NULL, index, count, 0);
     return true;
 }
-static bool ReadNfc(void* self, int32_t index, int32_t count, void* data) {
+static bool TAVO_SLOT_CALL ReadNfc(void* self, int32_t index, int32_t count, void* data) {
     (void)self;
     (void)data;
     Record("ReadNfc", NULL, index, count, 0);
     return true;
 }
-static bool Activate(void* self) {
+static bool TAVO_SLOT_CALL Activate(void* self) {
     (void)self;
     Record("Activate", NULL, 0, 0, 0);
     return true;
 }
-static bool Deactivate(void* self) {
+static bool TAVO_SLOT_CALL Deactivate(void* self) {
     (void)self;
     Record("Deactivate", NULL, 0, 0, 0);
     return true;
 }
-static bool ReadDB_ST(void* self, void* data, int32_t byteOffset) {
+static bool TAVO_SLOT_CALL ReadDB_ST(void* self, void* data, int32_t byteOffset) {
     (void)self;
     (void)data;
     Record("ReadDB_ST", NULL, byteOffset, 0, 0);
     return true;
 }
-static bool ReadWifi(void* self, const char* name, void* data, int32_t count) {
+static bool TAVO_SLOT_CALL ReadWifi(void* self, const char* name, void* data, int32_t count) {
     (void)self;
     (void)data;
     Record("ReadWifi", name, count, 0, 0);
     return true;
 }
-static bool ReadK7Value(void* self, int32_t selector, const char* suffix, int32_t index, void* data, int32_t count) {
+static bool TAVO_SLOT_CALL ReadK7Value(void* self, int32_t selector, const char* suffix, int32_t index, void* data, int32_t count) {
     (void)self;
     (void)data;
     Record("ReadK7Value", suffix, selector, index, count);
     return true;
 }
-static bool ReadGnss(void* self, const char* name, void* data, int32_t count) {
+static bool TAVO_SLOT_CALL ReadGnss(void* self, const char* name, void* data, int32_t count) {
     (void)self;
     (void)data;
     Record("ReadGnss", name, count, 0, 0);
     return true;
 }
-static bool WriteHap(void* self, const char* suffix, const void* data, int32_t count) {
+static bool TAVO_SLOT_CALL WriteHap(void* self, const char* suffix, const void* data, int32_t count) {
     (void)self;
     (void)data;
     Record("WriteHap", suffix, count, 0, 0);
@@ -160,32 +163,32 @@ static bool WriteHap(void* self, const char* suffix, const void* data, int32_t c
 }
 
 /* The mobile and cloud services, one C object each. */
-static int32_t StartService(void* self) {
+static int32_t TAVO_SLOT_CALL StartService(void* self) {
     (void)self;
     Record("StartService", NULL, 0, 0, 0);
     return 0;
 }
-static int32_t GetState(void* self, void* state) {
+static int32_t TAVO_SLOT_CALL GetState(void* self, void* state) {
     const int32_t running = 7;
     (void)self;
     memcpy(state, &running, sizeof running);
     Record("GetState", NULL, 0, 0, 0);
     return 0;
 }
-static int32_t ReadMT(void* self, void* data) {
+static int32_t TAVO_SLOT_CALL ReadMT(void* self, void* data) {
     const int32_t technology = 4;
     (void)self;
     memcpy(data, &technology, sizeof technology);
     Record("ReadMT", NULL, 0, 0, 0);
     return 0;
 }
-static int32_t ReadMX(void* self, void* data, int32_t index, int32_t count) {
+static int32_t TAVO_SLOT_CALL ReadMX(void* self, void* data, int32_t index, int32_t count) {
     (void)self;
     (void)data;
     Record("ReadMX", NULL, index, count, 0);
     return 0;
 }
-static int32_t SetProperty(void* self, const char* name, const void* data, int32_t count) {
+static int32_t TAVO_SLOT_CALL SetProperty(void* self, const char* name, const void* data, int32_t count) {
     (void)self;
     (void)data;
     Record("SetProperty", name, count, 0, 0);
@@ -195,7 +198,7 @@ static int32_t SetProperty(void* self, const char* name, const void* data, int32
 static AnyFn serviceTable[kServiceSlots];
 static BoundaryObject service = {serviceTable};
 
-static void* GetService(void* self, const char* name) {
+static void* TAVO_SLOT_CALL GetService(void* self, const char* name) {
     (void)self;
     Record("GetService", name, 0, 0, 0);
     return &service;
@@ -208,8 +211,8 @@ static BoundaryObject device = {deviceTable};
 
 static void BuildTables(void) {
     int slot;
-    for (slot = 0; slot < kDeviceSlots; ++slot) deviceTable[slot] = Unexpected;
-    for (slot = 0; slot < kServiceSlots; ++slot) serviceTable[slot] = Unexpected;
+    for (slot = 0; slot < kDeviceSlots; ++slot) deviceTable[slot] = (AnyFn)Unexpected;
+    for (slot = 0; slot < kServiceSlots; ++slot) serviceTable[slot] = (AnyFn)Unexpected;
     SET(deviceTable, kReadT1, ReadT1);
     SET(deviceTable, kReadT7, ReadT7);
     SET(deviceTable, kReadE4, ReadE4);
@@ -332,7 +335,7 @@ int main(void) {
     if (p == NULL) return 1;
 
     memcpy(block, &pointer, sizeof pointer); /* the pointer at the start of the block */
-    CHECK(CALL(p, 31, OP(bool, int32_t, void*), 6, block));
+    CHECK(CALL(p, 31, OP(bool, int32_t, void*), TavoControlDeviceServices, block));
     CHECK(CALL0(p, 8, OP0(bool))); /* Start */
     CHECK(SameText(last.operation, "Activate"));
 

@@ -13,10 +13,10 @@ typedef struct {
     int released;
 } Service;
 
-static void* ServiceDestroy(Service* self, unsigned flags) { (void)flags; return self; }
-static void* ServiceQueryInterface(Service* self, const char* name) { return strcmp(self->name, name) == 0 ? self : NULL; }
-static const char* ServiceGetName(Service* self) { return self->name; }
-static int32_t ServiceGetVersion(Service* self) { return self->version; }
+static void* TAVO_SLOT_CALL ServiceDestroy(Service* self, unsigned flags) { (void)flags; return self; }
+static void* TAVO_SLOT_CALL ServiceQueryInterface(Service* self, const char* name) { return strcmp(self->name, name) == 0 ? self : NULL; }
+static const char* TAVO_SLOT_CALL ServiceGetName(Service* self) { return self->name; }
+static int32_t TAVO_SLOT_CALL ServiceGetVersion(Service* self) { return self->version; }
 
 static const AnyFn kServiceTable[] = {(AnyFn)ServiceDestroy, (AnyFn)ServiceQueryInterface, (AnyFn)ServiceGetName,
                                       (AnyFn)ServiceGetVersion};
@@ -35,7 +35,7 @@ typedef struct {
     const char* missing; /* a service this host does not offer, or NULL */
 } HostFactory;
 
-static void* HostGetInterface(HostFactory* self, const char* name) {
+static void* TAVO_SLOT_CALL HostGetInterface(HostFactory* self, const char* name) {
     int i;
     for (i = 0; i < kServiceCount; ++i) {
         if (strcmp(services[i].name, name) == 0) {
@@ -46,7 +46,7 @@ static void* HostGetInterface(HostFactory* self, const char* name) {
     return NULL;
 }
 
-static void HostReleaseInterface(HostFactory* self, Service* service) {
+static void TAVO_SLOT_CALL HostReleaseInterface(HostFactory* self, Service* service) {
     (void)self;
     ++service->released;
 }

@@ -6,6 +6,8 @@
 static const char* const kTagSpec = "RET_MEM?10?unsignedByte";
 static const char* const kArrayTagSpec = "RET_MEM?20?unsignedByte-4";
 static const char* const kConfiguration = "CfgVer=1 model=Gostel";
+/* A code that no TavoControlCode names: Control refuses it. */
+static const int32_t kUnnamedControlCode = 2;
 
 #define LastCode(p) CALL0(p, 20, OP0(int32_t))
 #define LastText(p) CALL0(p, 21, OP0(const char*))
@@ -61,7 +63,7 @@ static void CheckTextsAndNames(void* p) {
     memset(buffer, 'x', sizeof buffer);
     CHECK(CALL(p, 30, OP(bool, const char*, char*, int32_t), "help", buffer, (int32_t)sizeof buffer)); /* ConsoleCommand */
     CHECK(memchr(buffer, '\0', sizeof buffer) != NULL);
-    CHECK(!CALL(p, 31, OP(bool, int32_t, void*), 2, NULL)); /* Control code 2 */
+    CHECK(!CALL(p, 31, OP(bool, int32_t, void*), kUnnamedControlCode, NULL)); /* Control */
 }
 
 static void CheckPlainAnswers(void* p) {
@@ -290,18 +292,18 @@ static CObject device = {deviceTable};
 static char sleepInterface[16];
 static int32_t sleepArguments[4];
 
-static int32_t MobileGetState(CObject* self, int32_t* state) {
+static int32_t TAVO_SLOT_CALL MobileGetState(CObject* self, int32_t* state) {
     (void)self;
     *state = 3;
     return 0;
 }
 
-static CObject* DeviceGetService(CObject* self, const char* name) {
+static CObject* TAVO_SLOT_CALL DeviceGetService(CObject* self, const char* name) {
     (void)self;
     return strcmp(name, "mobile") == 0 ? &mobileService : NULL;
 }
 
-static bool DeviceSetCanSleepMode(CObject* self, const char* interfaceName, int32_t id, int32_t idMask,
+static bool TAVO_SLOT_CALL DeviceSetCanSleepMode(CObject* self, const char* interfaceName, int32_t id, int32_t idMask,
                                   int32_t extended, bool enable) {
     (void)self;
     snprintf(sleepInterface, sizeof sleepInterface, "%s", interfaceName);
@@ -327,7 +329,7 @@ static void CheckConsoleOnCDevice(void* protocols) {
         return;
     }
     CHECK(CALL(p, 4, OP(bool, const char*), "CfgVer=1 model=Pravin"));
-    CHECK(CALL(p, 31, OP(bool, int32_t, void*), 6, block));
+    CHECK(CALL(p, 31, OP(bool, int32_t, void*), TavoControlDeviceServices, block));
     CHECK(CALL(p, 30, OP(bool, const char*, char*, int32_t), "get_mobile_state", output, (int32_t)sizeof output));
     CHECK_TEXT(output, "3");
     CHECK(CALL(p, 30, OP(bool, const char*, char*, int32_t), "CANSleepMode can1 5 6 7 1", output,

@@ -10,6 +10,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "boundary/CallingConvention.h"
+#include "boundary/ControlCode.h"
+
 typedef void (*AnyFn)(void);
 typedef struct {
     const AnyFn* vtable;
@@ -17,9 +20,10 @@ typedef struct {
 
 static AnyFn Slot(void* object, int slot) { return ((BoundaryObject*)object)->vtable[slot]; }
 
-/* The type of an operation: result type and the arguments after the object. */
-#define OP(result, ...) result (*)(void*, __VA_ARGS__)
-#define OP0(result) result (*)(void*)
+/* The type of an operation: result type and the arguments after the object,
+ * in the slots' calling convention. */
+#define OP(result, ...) result (TAVO_SLOT_CALL*)(void*, __VA_ARGS__)
+#define OP0(result) result (TAVO_SLOT_CALL*)(void*)
 #define CALL(object, slot, type, ...) ((type)Slot((object), (slot)))((object), __VA_ARGS__)
 #define CALL0(object, slot, type) ((type)Slot((object), (slot)))(object)
 

@@ -1,4 +1,4 @@
-#include "tags/SpecificationNumbers.h"
+#include "support/SpecificationNumbers.h"
 
 #include <limits>
 

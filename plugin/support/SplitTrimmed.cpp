@@ -1,4 +1,4 @@
-#include "tags/SplitTrimmed.h"
+#include "support/SplitTrimmed.h"
 
 namespace tavo {
 

@@ -1,4 +1,4 @@
-#include "config/ConsoleText.h"
+#include "framework/ConsoleText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "config/InfoText.h"
+#include "framework/InfoText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "config/ServiceConsole.h"
+#include "framework/ServiceConsole.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
-#include "config/ConsoleText.h"
+#include "framework/ConsoleText.h"
 #include "framework/ProtocolBase.h"
-#include "tags/SplitTrimmed.h"
+#include "support/SplitTrimmed.h"
 
 namespace tavo {
 

@@ -1,0 +1,63 @@
+#pragma once
+// The tag interface: the host's and the framework's handle for one value.
+//
+// Slot order is binding (the host calls by position). Slot 0 is the deleting
+// destructor realised as Destroy(flags), as for every boundary object
+// (IInterface.h); TagBase adds slots 12 and 13 and ProtgenTag slots 14 and
+// 15, so neither may declare a virtual destructor. Every slot uses the
+// calling convention of CallingConvention.h.
+//
+// Ownership: tags made by a protocol's CreateTag belong to the protocol; a
+// tag made by NewTag or Clone belongs to the caller, who releases it through
+// Destroy (BoundaryHandle). The texts a tag returns live as long as the tag.
+// A tag is used by one caller at a time and reports errors only through its
+// own error text (TagBase).
+//
+// Two sizes describe a tag's value:
+//  - Size(): bytes of the value in the host's layout, the buffer a host
+//    passes to ReadTag and WriteTag. Booleans take one byte each.
+//  - StorageSize(): bytes the value occupies on the device, from its byte
+//    offset. For the types other than "boolean" and "boolean-" this equals
+//    Size(); booleans are one bit each, so their storage is the bytes that
+//    the bits from BitOffset() on span.
+
+#include <cstdint>
+
+#include "boundary/CallingConvention.h"
+
+namespace tavo {
+
+class ITag {
+public:
+    virtual void* TAVO_SLOT_CALL Destroy(unsigned flags) = 0;                   // slot 0
+    // A new tag with the same specification and address, owned by the caller.
+    virtual ITag* TAVO_SLOT_CALL Clone() = 0;                                   // slot 1
+    // First byte of the value, counted from the start of its memory type.
+    virtual std::int32_t TAVO_SLOT_CALL ByteOffset() const = 0;                 // slot 2
+    // First bit within that byte (0..7); meaningful for booleans only.
+    virtual std::int32_t TAVO_SLOT_CALL BitOffset() const = 0;                  // slot 3
+    // The zero-terminated specification text the tag was made from.
+    virtual const char* TAVO_SLOT_CALL Specification() const = 0;               // slot 4
+    // Data-type code (tags/DataTypes.h).
+    virtual std::int32_t TAVO_SLOT_CALL DataType() const = 0;                   // slot 5
+    virtual std::int32_t TAVO_SLOT_CALL Size() const = 0;                       // slot 6
+    // Data-type code of one element of an array type; 0 for other types.
+    virtual std::int32_t TAVO_SLOT_CALL ElementType() const = 0;                // slot 7
+    virtual std::int32_t TAVO_SLOT_CALL StorageSize() const = 0;                // slot 8
+    // toDevice: reads Size() bytes of host value at `source` and writes the
+    // StorageSize() device bytes at `target`; of a boolean's bytes only its
+    // own bits change, the neighbouring bits keep their values.
+    // !toDevice: reads StorageSize() device bytes at `source` and writes
+    // Size() bytes of host value at `target`.
+    // Both buffers are the caller's and may be unaligned. False when the
+    // value does not convert; a modifier that does not apply leaves
+    // "Conversion error at: <modifier>" in the tag's error text.
+    virtual bool TAVO_SLOT_CALL Convert(const void* source, void* target, bool toDevice) = 0;  // slot 9
+    virtual bool TAVO_SLOT_CALL IsReadOnly() const = 0;                         // slot 10
+    virtual bool TAVO_SLOT_CALL IsWriteOnly() const = 0;                        // slot 11
+
+protected:
+    ~ITag() = default;
+};
+
+}  // namespace tavo
