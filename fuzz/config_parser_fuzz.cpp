@@ -3,26 +3,22 @@
 // re-configuration is exercised too.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "config/ConfigParser.h"
 #include "config/ConfigString.h"
+#include "fuzz_support.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 // What a successful parse must leave behind.
 void CheckParsed(const tavo::ConfigParser& parser) {
     for (const tavo::NodeParams& params : parser.NodeSets()) {
-        Check(params.node >= 0);
-        Check(&parser.GetNodeParams(params.node) == &params);
+        fuzz::Check(params.node >= 0);
+        fuzz::Check(&parser.GetNodeParams(params.node) == &params);
     }
-    Check(parser.GetNodeParams(tavo::kGlobalNode).node == tavo::kGlobalNode);
+    fuzz::Check(parser.GetNodeParams(tavo::kGlobalNode).node == tavo::kGlobalNode);
 }
 
 void ParseOnce(tavo::ConfigParser& parser, std::string_view text) {
@@ -32,9 +28,9 @@ void ParseOnce(tavo::ConfigParser& parser, std::string_view text) {
         CheckParsed(parser);
     } else {
         // A refused text changes nothing but the error text.
-        Check(!parser.ErrorText().empty());
-        Check(parser.GetNodeParams(tavo::kGlobalNode).model == before);
-        Check(parser.NodeSets().size() == nodesBefore);
+        fuzz::Check(!parser.ErrorText().empty());
+        fuzz::Check(parser.GetNodeParams(tavo::kGlobalNode).model == before);
+        fuzz::Check(parser.NodeSets().size() == nodesBefore);
     }
 }
 

@@ -5,12 +5,12 @@
 // text up to the first zero byte is the specification, the rest is the value.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "boundary/BoundaryHandle.h"
+#include "fuzz_support.h"
 #include "sysvars/Catalogue.h"
 #include "sysvars/TagSpecificationCatalogue.h"
 #include "sysvars/Tag_TAVO.h"
@@ -27,10 +27,6 @@ using tavo::Tag_TAVO;
 // than a tag's size, and the fuzzer's inputs are small anyway.
 constexpr std::int32_t kLargestConvertedValue = 4096;
 
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
 std::vector<std::uint8_t> Repeat(const std::uint8_t* data, std::size_t size, std::int32_t length) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length), 0);
     for (std::size_t i = 0; size != 0 && i < bytes.size(); ++i) bytes[i] = data[i % size];
@@ -39,12 +35,12 @@ std::vector<std::uint8_t> Repeat(const std::uint8_t* data, std::size_t size, std
 
 void CheckParsed(const Tag_TAVO& tag) {
     const tavo::MemoryType* memory = tag.GetMemoryType();
-    Check(memory != nullptr && tag.GetModelFamily() != nullptr);
-    Check(tag.Index() >= memory->minIndex && tag.Index() <= memory->maxIndex);
-    Check((tavo::TypeMask(tag.DataType()) & memory->allowedTypes) != 0);
-    Check(tag.Size() >= 0 && tag.StorageSize() >= 0);
-    Check(tag.BitOffset() >= -7 && tag.BitOffset() <= 7);
-    Check(tavo::EndBitAddress(tag) >= tavo::BitAddress(tag));
+    fuzz::Check(memory != nullptr && tag.GetModelFamily() != nullptr);
+    fuzz::Check(tag.Index() >= memory->minIndex && tag.Index() <= memory->maxIndex);
+    fuzz::Check((tavo::TypeMask(tag.DataType()) & memory->allowedTypes) != 0);
+    fuzz::Check(tag.Size() >= 0 && tag.StorageSize() >= 0);
+    fuzz::Check(tag.BitOffset() >= -7 && tag.BitOffset() <= 7);
+    fuzz::Check(tavo::EndBitAddress(tag) >= tavo::BitAddress(tag));
 }
 
 void Convert(Tag_TAVO& tag, const std::uint8_t* data, std::size_t size) {
@@ -55,19 +51,19 @@ void Convert(Tag_TAVO& tag, const std::uint8_t* data, std::size_t size) {
 
     const std::vector<std::uint8_t> before = device;
     if (!tag.Convert(value.data(), device.data(), true)) {
-        Check(device == before);  // a failed conversion leaves the target alone
-        Check(!tag.ErrorText().empty());
+        fuzz::Check(device == before);  // a failed conversion leaves the target alone
+        fuzz::Check(!tag.ErrorText().empty());
         return;
     }
     if (!tag.Convert(device.data(), back.data(), false)) return;
     if (tavo::IsBooleanTag(tag)) {
         if (tag.Modifiers().empty()) {
-            for (std::size_t i = 0; i < value.size(); ++i) Check(back[i] == (value[i] != 0 ? 1 : 0));
+            for (std::size_t i = 0; i < value.size(); ++i) fuzz::Check(back[i] == (value[i] != 0 ? 1 : 0));
         }
         return;
     }
     // Every modifier undoes itself on reading, so a written value reads back.
-    Check(back == value);
+    fuzz::Check(back == value);
 }
 
 void SelectEveryItem(const Tag_TAVO& tag) {
@@ -76,10 +72,10 @@ void SelectEveryItem(const Tag_TAVO& tag) {
     for (std::int32_t item = 0; item < count && item < 64; ++item) {
         BoundaryHandle<ITag> clone(const_cast<Tag_TAVO&>(tag).Clone());
         auto& one = static_cast<Tag_TAVO&>(*clone);
-        Check(one.SelectItem(item));
-        Check(one.ElementType() == 0 && one.DataType() == tag.ElementType());
-        Check(tavo::BitAddress(one) >= tavo::BitAddress(tag));
-        Check(tavo::EndBitAddress(one) <= tavo::EndBitAddress(tag));
+        fuzz::Check(one.SelectItem(item));
+        fuzz::Check(one.ElementType() == 0 && one.DataType() == tag.ElementType());
+        fuzz::Check(tavo::BitAddress(one) >= tavo::BitAddress(tag));
+        fuzz::Check(tavo::EndBitAddress(one) <= tavo::EndBitAddress(tag));
     }
 }
 
@@ -100,10 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BoundaryHandle<Tag_TAVO> tag(new Tag_TAVO(specification));
     const tavo::TagSpecificationCatalogue lookup(catalogue);
     if (!tag->ParseSpecification(lookup, model)) {
-        Check(!tag->ErrorText().empty());
+        fuzz::Check(!tag->ErrorText().empty());
         return 0;
     }
-    Check(specification == tag->Specification());
+    fuzz::Check(specification == tag->Specification());
     CheckParsed(*tag);
     Convert(*tag, data + valueStart, size - valueStart);
     SelectEveryItem(*tag);
