@@ -11,9 +11,9 @@
 namespace {
 
 using tavo::MemoryType;
-using tavo::testing::MakeMemoryType;
-using tavo::testing::MemoryProtocol;
-using tavo::testing::TestTag;
+using tavo::harness::MakeMemoryType;
+using tavo::harness::MemoryProtocol;
+using tavo::harness::TestTag;
 
 // A tag of `bytes` bytes ("binary-N"), or a boolean inside a byte when bytes is 0.
 struct Fixture {
@@ -34,12 +34,12 @@ struct Fixture {
 
 void Report(benchmark::State& state, long before) {
     state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(tavo::harness::HeapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void ReadTag(benchmark::State& state) {
     Fixture f(static_cast<std::int32_t>(state.range(0)));
-    const long before = HeapAllocations();
+    const long before = tavo::harness::HeapAllocations();
     for (auto _ : state) {
         f.device.calls.clear();
         benchmark::DoNotOptimize(f.device.ReadTag(&f.tag, f.value.data()));
@@ -49,7 +49,7 @@ void ReadTag(benchmark::State& state) {
 
 void WriteTag(benchmark::State& state) {
     Fixture f(static_cast<std::int32_t>(state.range(0)));
-    const long before = HeapAllocations();
+    const long before = tavo::harness::HeapAllocations();
     for (auto _ : state) {
         f.device.calls.clear();
         benchmark::DoNotOptimize(f.device.WriteTag(&f.tag, f.value.data()));

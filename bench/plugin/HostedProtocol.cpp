@@ -1,10 +1,6 @@
 #include "HostedProtocol.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
-
-#include "boundary/IInterfaceFactory.h"
 
 namespace tavo::bench {
 
@@ -13,21 +9,12 @@ LoadedPlugin& LoadedPlugin::Instance() {
     return plugin;
 }
 
-LoadedPlugin::LoadedPlugin() {
-    void* handle = dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* reason = dlerror();
-        error_ = std::string("dlopen failed: ") + (reason != nullptr ? reason : "");
+LoadedPlugin::LoadedPlugin() : library_(TAVO_LIBRARY_PATH) {
+    if (!library_.Loaded()) {
+        error_ = library_.Error();
         return;
     }
-    using GetFactoryFunction = IInterfaceFactory* (*)();
-    auto getFactory = reinterpret_cast<GetFactoryFunction>(dlsym(handle, "GetInterfaceFactory"));
-    IInterfaceFactory* factory = getFactory != nullptr ? getFactory() : nullptr;
-    if (factory == nullptr) {
-        error_ = "GetInterfaceFactory not exported";
-        return;
-    }
-    protocols_ = static_cast<IProtocolFactory*>(factory->GetInterface("IProtocolFactory"));
+    protocols_ = library_.Get<IProtocolFactory>("IProtocolFactory");
     if (protocols_ == nullptr) {
         error_ = "no IProtocolFactory";
     }

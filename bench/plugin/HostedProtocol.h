@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PluginLibrary.h"
 #include "boundary/DeviceServices.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
@@ -24,6 +25,7 @@ public:
 
 private:
     LoadedPlugin();
+    harness::PluginLibrary library_;
     IProtocolFactory* protocols_ = nullptr;
     std::string error_;
 };

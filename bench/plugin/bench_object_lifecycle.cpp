@@ -12,7 +12,7 @@ namespace {
 
 void ReportAllocations(benchmark::State& state, long before) {
     state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(harness::HeapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void CreateTagDeleteTag(benchmark::State& state, const char* model, const char* specification) {
@@ -23,7 +23,7 @@ void CreateTagDeleteTag(benchmark::State& state, const char* model, const char* 
         return;
     }
     IProtocol7& host = protocol.Protocol();
-    const long before = HeapAllocations();
+    const long before = harness::HeapAllocations();
     for (auto _ : state) {
         ITag* tag = host.CreateTag(specification);
         if (tag == nullptr) {
@@ -41,7 +41,7 @@ void CreateProtocolDestroyProtocol(benchmark::State& state) {
         state.SkipWithError(LoadedPlugin::Instance().Error().c_str());
         return;
     }
-    const long before = HeapAllocations();
+    const long before = harness::HeapAllocations();
     for (auto _ : state) {
         IProtocol* protocol = protocols->CreateProtocol("TAVO");
         if (protocol == nullptr) {

@@ -93,7 +93,7 @@ DeviceServices& Opaque(sim::SimulatedPanel& panel) {
 
 void ReportAllocations(benchmark::State& state, long before) {
     state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(harness::HeapAllocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void PluginBenchmark(benchmark::State& state, const TagCase& c) {
@@ -115,7 +115,7 @@ void PluginBenchmark(benchmark::State& state, const TagCase& c) {
         return;
     }
 
-    const long before = HeapAllocations();
+    const long before = harness::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(operation());
         benchmark::ClobberMemory();
@@ -145,7 +145,7 @@ void DirectBenchmark(benchmark::State& state, const TagCase& c) {
         state.SkipWithError("the direct panel call failed");
         return;
     }
-    const long before = HeapAllocations();
+    const long before = harness::HeapAllocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(c.direct(device, bytes.data()));
         benchmark::ClobberMemory();

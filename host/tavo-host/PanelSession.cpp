@@ -58,6 +58,8 @@ bool PanelSession::Open(const std::string& pluginPath, const std::string& model,
     return true;
 }
 
+std::string DefaultPluginPath() { return harness::PathBesideProgram(TAVO_PLUGIN_RELATIVE_PATH); }
+
 void PanelSession::Close() {
     if (protocol_ != nullptr) {
         if (started_) {

@@ -35,13 +35,17 @@ private:
 
     // Declared first so that it outlives the library and the protocol.
     sim::SimulatedPanel panel_;
-    HostFactory hostFactory_;
-    PluginLibrary library_;
+    harness::HostFactory hostFactory_;
+    harness::PluginLibrary library_;
     IProtModule* module_ = nullptr;
     bool moduleInitialised_ = false;
     IProtocolFactory* protocols_ = nullptr;
     IProtocol* protocol_ = nullptr;
     bool started_ = false;
 };
+
+// libTAVO.so of the build this program belongs to, found from the
+// program's own location.
+std::string DefaultPluginPath();
 
 }  // namespace tavo::host

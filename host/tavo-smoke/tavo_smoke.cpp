@@ -2,27 +2,15 @@
 // the factories, the module and a protocol's names and versions. Without an
 // argument it looks for the library in ../../plugin relative to itself, where
 // the build puts it.
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "boundary/IInterfaceFactory.h"
+#include "PluginLibrary.h"
 #include "boundary/IProtModule.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
 
 namespace {
-
-std::string DefaultLibraryPath(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
-    if (error) {
-        self = std::filesystem::absolute(argv0);
-    }
-    return (self.parent_path() / ".." / ".." / "plugin" / TAVO_LIBRARY_FILE).lexically_normal().string();
-}
 
 void PrintObject(const char* role, tavo::IInterface* object) {
     if (object == nullptr) {
@@ -35,24 +23,17 @@ void PrintObject(const char* role, tavo::IInterface* object) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : DefaultLibraryPath(argv[0]);
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        std::fprintf(stderr, "tavo-smoke: cannot load %s: %s\n", path.c_str(), dlerror());
+    const std::string path =
+        argc > 1 ? argv[1] : tavo::harness::PathBesideProgram("../../plugin/" TAVO_LIBRARY_FILE);
+    const tavo::harness::PluginLibrary library(path);
+    if (!library.Loaded()) {
+        std::fprintf(stderr, "tavo-smoke: %s\n", library.Error().c_str());
         return 1;
     }
-    void* symbol = dlsym(library, "GetInterfaceFactory");
-    if (symbol == nullptr) {
-        std::fprintf(stderr, "tavo-smoke: %s has no GetInterfaceFactory\n", path.c_str());
-        dlclose(library);
-        return 1;
-    }
-    auto getFactory = reinterpret_cast<tavo::IInterfaceFactory* (*)()>(symbol);
-    tavo::IInterfaceFactory* factory = getFactory();
     std::printf("library            %s\n", path.c_str());
 
-    auto* protocols = static_cast<tavo::IProtocolFactory*>(factory->GetInterface("IProtocolFactory"));
-    auto* module = static_cast<tavo::IProtModule*>(factory->GetInterface("IProtModule"));
+    auto* protocols = library.Get<tavo::IProtocolFactory>("IProtocolFactory");
+    auto* module = library.Get<tavo::IProtModule>("IProtModule");
     PrintObject("protocol factory", protocols);
     PrintObject("protocol module", module);
 
@@ -69,6 +50,5 @@ int main(int argc, char** argv) {
         std::printf("%-18s %s\n", "instance", protocol->GetInstanceName());
         protocols->DestroyProtocol(protocol);
     }
-    dlclose(library);
     return status;
 }

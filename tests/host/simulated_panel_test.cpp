@@ -33,10 +33,16 @@ TEST_F(SimulatedPanelTest, PerVariableWriteIsReadBack) {
     EXPECT_EQ(writes[0].bytes, (std::vector<std::uint8_t>{0xEF, 0x07, 0, 0}));
 }
 
+// N1 holds 64 bytes: its text, zero-padded. A read of 80 fills those 64 and
+// leaves the caller's last 16 bytes as they were.
 TEST_F(SimulatedPanelTest, TextShorterThanAskedLeavesTheRestOfTheBuffer) {
-    char text[80] = {};
-    ASSERT_TRUE(device.ReadN1(text, 80));
-    EXPECT_STREQ(text, "192.168.1.50");
+    constexpr char kUntouched = '\x7f';
+    std::string buffer(80, kUntouched);
+    ASSERT_TRUE(device.ReadN1(buffer.data(), 80));
+    const std::string text = "192.168.1.50";
+    EXPECT_EQ(buffer.substr(0, text.size()), text);
+    EXPECT_EQ(buffer.substr(text.size(), 64 - text.size()), std::string(64 - text.size(), '\0'));
+    EXPECT_EQ(buffer.substr(64), std::string(16, kUntouched));
 }
 
 TEST_F(SimulatedPanelTest, BitVariablesCountBits) {

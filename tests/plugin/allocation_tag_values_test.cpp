@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AllocationWindow.h"
-#include "LoadedTavo.h"
+#include "AllocationCounter.h"
+#include "PluginLibrary.h"
 #include "SimulatedPanel.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
@@ -17,10 +17,12 @@
 namespace tavo::testing {
 namespace {
 
+using harness::AllocationWindow;
+
 class AllocationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(library.Loaded());
+        ASSERT_TRUE(library.Loaded()) << library.Error();
         protocols = static_cast<IProtocolFactory*>(library.Factory()->GetInterface("IProtocolFactory"));
         ASSERT_NE(protocols, nullptr);
         protocol = static_cast<IProtocol7*>(protocols->CreateProtocol("TAVO")->QueryInterface("IProtocol7"));
@@ -47,7 +49,7 @@ protected:
 
     // The call log stays off: it would allocate for every panel call.
     sim::SimulatedPanel panel;
-    LoadedTavo library;
+    harness::PluginLibrary library{TAVO_LIBRARY_PATH};
     IProtocolFactory* protocols = nullptr;
     IProtocol7* protocol = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LoadedTavo.h"
+#include "PluginLibrary.h"
 #include "boundary/IProtModule.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
@@ -12,19 +12,18 @@
 namespace tavo {
 namespace {
 
-using testing::LoadedTavo;
 
 class FactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(library.Loaded());
+        ASSERT_TRUE(library.Loaded()) << library.Error();
         factory = library.Factory();
         ASSERT_NE(factory, nullptr);
     }
 
     IProtocolFactory* Protocols() { return static_cast<IProtocolFactory*>(factory->GetInterface("IProtocolFactory")); }
 
-    LoadedTavo library;
+    harness::PluginLibrary library{TAVO_LIBRARY_PATH};
     IInterfaceFactory* factory = nullptr;
 };
 

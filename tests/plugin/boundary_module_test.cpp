@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "StandInHostFactory.h"
+#include "HostFactory.h"
+#include "host_service_names.h"
 #include "boundary/HostServices.h"
 #include "boundary/ProtModule.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 using testing::kAllServices;
 using testing::kRequiredServices;
-using testing::StandInHostFactory;
+using harness::HostFactory;
+using harness::NumberedServices;
 using Names = std::vector<std::string>;
 
 Names Without(const Names& names, const std::string& missing) {
@@ -45,20 +47,20 @@ class MissingRequiredService : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(MissingRequiredService, InitFailsAndHandsBackWhatItObtained) {
     const MissingCase& c = GetParam();
-    StandInHostFactory host(Without(kAllServices, c.missing));
+    HostFactory host(NumberedServices(Without(kAllServices, c.missing)));
     ProtModule module;
 
     EXPECT_FALSE(module.Init(&host));
     EXPECT_STREQ(module.GetErrorText(), c.message);
-    EXPECT_EQ(host.released, c.handedBack);
+    EXPECT_EQ(host.Released(), c.handedBack);
     // Asking stops at the missing service.
-    EXPECT_EQ(host.requested.back(), c.missing);
-    EXPECT_EQ(host.requested.size(), c.handedBack.size() + 1);
+    EXPECT_EQ(host.Requested().back(), c.missing);
+    EXPECT_EQ(host.Requested().size(), c.handedBack.size() + 1);
     EXPECT_EQ(module.UseCount(), 0);
     EXPECT_TRUE(NoServiceHeld());
 
     module.Exit();  // nothing to undo
-    EXPECT_EQ(host.released, c.handedBack);
+    EXPECT_EQ(host.Released(), c.handedBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"IMultiTask2", "ISerialFactory", "ISocketFactory"}}));
 
 TEST(ProtModule, RequiredServicesAloneAreEnough) {
-    StandInHostFactory host(kRequiredServices);
+    HostFactory host(NumberedServices(kRequiredServices));
     ProtModule module;
 
     ASSERT_TRUE(module.Init(&host));
-    EXPECT_EQ(host.requested, kAllServices);
+    EXPECT_EQ(host.Requested(), kAllServices);
     EXPECT_EQ(module.UseCount(), 1);
     EXPECT_EQ(HostServicePointer(HostService::SocketFactory), host.Service("ISocketFactory"));
     for (HostService optional : {HostService::Diag, HostService::PermanentStorage, HostService::DriverInterface,
@@ -83,38 +85,38 @@ TEST(ProtModule, RequiredServicesAloneAreEnough) {
     }
 
     module.Exit();
-    EXPECT_EQ(host.released, kRequiredServices);
+    EXPECT_EQ(host.Released(), kRequiredServices);
     EXPECT_TRUE(NoServiceHeld());
 }
 
 TEST(ProtModule, ExitHandsBackInItsOwnOrder) {
-    StandInHostFactory host(kAllServices);
+    HostFactory host(NumberedServices(kAllServices));
     ProtModule module;
     ASSERT_TRUE(module.Init(&host));
     module.Exit();
     const Names expected = {"IFastTimer",  "ISmux",          "IDriverInterface", "IDiag",     "IPermanentStorage",
                             "IMultiTask2", "ISerialFactory", "ISocketFactory",   "ICDSBuffer"};
-    EXPECT_EQ(host.released, expected);
+    EXPECT_EQ(host.Released(), expected);
     EXPECT_TRUE(NoServiceHeld());
 }
 
 TEST(ProtModule, NestedInitAndExitObtainAndReleaseOnce) {
-    StandInHostFactory host(kAllServices);
-    StandInHostFactory other(kAllServices);
+    HostFactory host(NumberedServices(kAllServices));
+    HostFactory other(NumberedServices(kAllServices));
     ProtModule module;
 
     ASSERT_TRUE(module.Init(&host));
     ASSERT_TRUE(module.Init(&other));  // the first factory stays in use
     EXPECT_EQ(module.UseCount(), 2);
-    EXPECT_EQ(host.requested.size(), kAllServices.size());
-    EXPECT_TRUE(other.requested.empty());
+    EXPECT_EQ(host.Requested().size(), kAllServices.size());
+    EXPECT_TRUE(other.Requested().empty());
 
     module.Exit();
-    EXPECT_TRUE(host.released.empty());
+    EXPECT_TRUE(host.Released().empty());
     EXPECT_EQ(module.UseCount(), 1);
     module.Exit();
-    EXPECT_EQ(host.released.size(), kAllServices.size());
-    EXPECT_TRUE(other.released.empty());
+    EXPECT_EQ(host.Released().size(), kAllServices.size());
+    EXPECT_TRUE(other.Released().empty());
     EXPECT_EQ(module.UseCount(), 0);
 }
 
@@ -126,16 +128,16 @@ TEST(ProtModule, ExitOnAFreshModuleDoesNothing) {
 }
 
 TEST(ProtModule, InitAfterAFailureStartsAgainAndKeepsTheOldMessage) {
-    StandInHostFactory lacking(Without(kAllServices, "ISerialFactory"));
-    StandInHostFactory complete(kAllServices);
+    HostFactory lacking(NumberedServices(Without(kAllServices, "ISerialFactory")));
+    HostFactory complete(NumberedServices(kAllServices));
     ProtModule module;
 
     EXPECT_FALSE(module.Init(&lacking));
     ASSERT_TRUE(module.Init(&complete));
-    EXPECT_EQ(complete.requested.front(), "IMultiTask2");
+    EXPECT_EQ(complete.Requested().front(), "IMultiTask2");
     EXPECT_STREQ(module.GetErrorText(), "ISerialFactory not created");
     module.Exit();
-    EXPECT_EQ(complete.released.size(), kAllServices.size());
+    EXPECT_EQ(complete.Released().size(), kAllServices.size());
 }
 
 TEST(ProtModule, InitWithoutAHostFactoryFails) {
@@ -146,18 +148,18 @@ TEST(ProtModule, InitWithoutAHostFactoryFails) {
 }
 
 TEST(ProtModule, DestructionAndSlotZeroPerformOneExit) {
-    StandInHostFactory host(kAllServices);
+    HostFactory host(NumberedServices(kAllServices));
     {
         ProtModule module;
         ASSERT_TRUE(module.Init(&host));
     }
-    EXPECT_EQ(host.released.size(), kAllServices.size());
+    EXPECT_EQ(host.Released().size(), kAllServices.size());
 
-    StandInHostFactory again(kRequiredServices);
+    HostFactory again(NumberedServices(kRequiredServices));
     ProtModule module;
     ASSERT_TRUE(module.Init(&again));
     EXPECT_EQ(module.Destroy(kDestroyFree), &module);  // the library's object: not freed
-    EXPECT_EQ(again.released, kRequiredServices);
+    EXPECT_EQ(again.Released(), kRequiredServices);
     EXPECT_EQ(module.UseCount(), 0);
 }
 

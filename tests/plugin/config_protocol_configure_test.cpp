@@ -4,19 +4,18 @@
 
 #include <cstdint>
 
-#include "LoadedTavo.h"
+#include "PluginLibrary.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
 
 namespace tavo {
 namespace {
 
-using testing::LoadedTavo;
 
 class ConfigureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(library.Loaded());
+        ASSERT_TRUE(library.Loaded()) << library.Error();
         protocols = static_cast<IProtocolFactory*>(library.Factory()->GetInterface("IProtocolFactory"));
         ASSERT_NE(protocols, nullptr);
         protocol = protocols->CreateProtocol("TAVO");
@@ -26,7 +25,7 @@ protected:
         if (protocols != nullptr) protocols->DestroyProtocol(protocol);
     }
 
-    LoadedTavo library;
+    harness::PluginLibrary library{TAVO_LIBRARY_PATH};
     IProtocolFactory* protocols = nullptr;
     IProtocol* protocol = nullptr;
 };

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "LoadedTavo.h"
+#include "PluginLibrary.h"
 #include "SimulatedPanel.h"
-#include "StandInHostFactory.h"
+#include "HostFactory.h"
+#include "host_service_names.h"
 #include "boundary/IProtModule.h"
 #include "boundary/IProtocolFactory.h"
 #include "framework/ProtocolBase.h"
@@ -31,7 +32,7 @@ struct ConsoleAnswer {
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    ConsoleTest() : host(kAllServices) {
+    ConsoleTest() : host(harness::NumberedServices(kAllServices)) {
         if (!library.Loaded()) {
             return;
         }
@@ -90,8 +91,8 @@ protected:
     // The tag list, through the framework class the object is made of.
     std::size_t ListedTags() { return static_cast<ProtocolBase*>(protocol)->Tags().size(); }
 
-    LoadedTavo library;
-    StandInHostFactory host;
+    harness::PluginLibrary library{TAVO_LIBRARY_PATH};
+    harness::HostFactory host;
     IProtModule* module = nullptr;
     IProtocolFactory* protocols = nullptr;
     IProtocol* protocol = nullptr;

@@ -6,9 +6,9 @@
 namespace tavo {
 namespace {
 
-using testing::MakeMemoryType;
-using testing::MemoryProtocol;
-using testing::TestTag;
+using harness::MakeMemoryType;
+using harness::MemoryProtocol;
+using harness::TestTag;
 
 TEST(Grouping, CanShareRequestMeasuresTheSpanAgainstTheLimit) {
     const MemoryType dwords = MakeMemoryType(kTypeUnsignedInt, 4, 2);

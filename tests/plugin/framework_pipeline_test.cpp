@@ -13,10 +13,10 @@
 namespace tavo {
 namespace {
 
-using testing::DeviceCall;
-using testing::MakeMemoryType;
-using testing::MemoryProtocol;
-using testing::TestTag;
+using harness::DeviceCall;
+using harness::MakeMemoryType;
+using harness::MemoryProtocol;
+using harness::TestTag;
 using Calls = std::vector<DeviceCall>;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LoadedTavo.h"
+#include "PluginLibrary.h"
 #include "SimulatedPanel.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
@@ -19,7 +19,7 @@ namespace {
 class LoadedPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(library.Loaded());
+        ASSERT_TRUE(library.Loaded()) << library.Error();
         protocols = static_cast<IProtocolFactory*>(library.Factory()->GetInterface("IProtocolFactory"));
         ASSERT_NE(protocols, nullptr);
         // A host asks for the newest interface version it knows.
@@ -59,7 +59,7 @@ protected:
     }
 
     sim::SimulatedPanel panel;
-    LoadedTavo library;
+    harness::PluginLibrary library{TAVO_LIBRARY_PATH};
     IProtocolFactory* protocols = nullptr;
     IProtocol7* protocol = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "tags/MemoryType.h"
 #include "tags/ProtgenTag.h"
 
-namespace tavo::testing {
+namespace tavo::harness {
 
 class TestTag final : public ProtgenTag {
 public:
@@ -183,4 +183,4 @@ inline MemoryType MakeMemoryType(std::int32_t naturalType, std::int32_t maxRead,
     return memoryType;
 }
 
-}  // namespace tavo::testing
+}  // namespace tavo::harness

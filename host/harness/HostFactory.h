@@ -1,8 +1,9 @@
 #pragma once
 // The host's interface factory as the HMI runtime offers it to the protocol
-// module: the named runtime services, each reporting its own name and
-// version. The services do nothing else here; the library only asks for
-// them and lists them in its information text.
+// module: named runtime services, each reporting its own name and version.
+// The services do nothing else; the library only asks for them and lists
+// them in its information text. The factory records every request and every
+// hand-back, so that tests can check what the module asked for and returned.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@
 #include "boundary/IInterface.h"
 #include "boundary/IInterfaceFactory.h"
 
-namespace tavo::host {
+namespace tavo::harness {
 
 class HostService final : public IInterface {
 public:
@@ -30,9 +31,20 @@ private:
     std::int32_t version_;
 };
 
+struct ServiceOffer {
+    std::string name;
+    std::int32_t version;
+};
+
+// The services the HMI runtime offers, with the versions it reports.
+std::vector<ServiceOffer> RuntimeServices();
+// These names, reporting versions 1, 2, 3, ... in their order.
+std::vector<ServiceOffer> NumberedServices(const std::vector<std::string>& names);
+
 class HostFactory final : public IInterfaceFactory {
 public:
-    HostFactory();
+    // Answers exactly the offered names.
+    explicit HostFactory(const std::vector<ServiceOffer>& offered = RuntimeServices());
     ~HostFactory() = default;
     HostFactory(const HostFactory&) = delete;
     HostFactory& operator=(const HostFactory&) = delete;
@@ -40,12 +52,20 @@ public:
     IInterface* GetInterface(const char* name) override;
     void ReleaseInterface(IInterface* object) override;
 
+    // The offered service of that name, or null; asking here is not recorded.
+    IInterface* Service(const std::string& name) const;
+    // Names asked for, in order, offered or not.
+    const std::vector<std::string>& Requested() const { return requested_; }
+    // Names of the services handed back, in order ("(null)" for a null one).
+    const std::vector<std::string>& Released() const { return released_; }
     // Services handed out and not yet handed back.
     std::int32_t Outstanding() const { return outstanding_; }
 
 private:
     std::vector<std::unique_ptr<HostService>> services_;
+    std::vector<std::string> requested_;
+    std::vector<std::string> released_;
     std::int32_t outstanding_ = 0;
 };
 
-}  // namespace tavo::host
+}  // namespace tavo::harness

@@ -1,27 +1,24 @@
-// The program's replaced allocation operators: plain malloc and free (which
-// AddressSanitizer still watches), counted while an AllocationWindow is open.
+// The program's replaced allocation operators, every form including the
+// aligned ones: plain malloc and free, counted. Kept in a source of its own
+// so that the compiler never sees a replaced new and the matching delete
+// together.
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-#include "AllocationWindow.h"
+#include "AllocationCounter.h"
 
 namespace {
 
-std::atomic<bool> windowOpen{false};
 std::atomic<long> allocations{0};
 
 void* Allocate(std::size_t size) noexcept {
-    if (windowOpen.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
+    allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
-    if (windowOpen.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
+    allocations.fetch_add(1, std::memory_order_relaxed);
     const auto align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a multiple of the alignment.
     const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
@@ -44,18 +41,11 @@ void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-namespace tavo::testing {
+namespace tavo::harness {
 
-AllocationWindow::AllocationWindow() {
-    allocations.store(0, std::memory_order_relaxed);
-    windowOpen.store(true, std::memory_order_seq_cst);
-}
+long HeapAllocations() { return allocations.load(std::memory_order_seq_cst); }
 
-AllocationWindow::~AllocationWindow() { windowOpen.store(false, std::memory_order_seq_cst); }
-
-long AllocationWindow::Count() const { return allocations.load(std::memory_order_seq_cst); }
-
-}  // namespace tavo::testing
+}  // namespace tavo::harness
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }

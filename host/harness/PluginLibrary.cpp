@@ -4,11 +4,10 @@
 
 #include <filesystem>
 
-namespace tavo::host {
+namespace tavo::harness {
 
 namespace {
 constexpr const char* kExportName = "GetInterfaceFactory";
-using GetInterfaceFactoryFunction = IInterfaceFactory* (*)();
 }  // namespace
 
 PluginLibrary::~PluginLibrary() {
@@ -36,19 +35,20 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
         error = path + " does not export " + kExportName;
         return false;
     }
-    factory_ = reinterpret_cast<GetInterfaceFactoryFunction>(symbol)();
-    if (factory_ == nullptr) {
+    const auto getFactory = reinterpret_cast<GetInterfaceFactoryFunction>(symbol);
+    if (getFactory() == nullptr) {
         error = std::string(kExportName) + " of " + path + " gave no factory";
         return false;
     }
+    getFactory_ = getFactory;
     return true;
 }
 
-std::string DefaultPluginPath() {
+std::string PathBesideProgram(const std::string& relative) {
     std::error_code status;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", status);
     const std::filesystem::path directory = status ? std::filesystem::current_path() : self.parent_path();
-    return (directory / TAVO_PLUGIN_RELATIVE_PATH).lexically_normal().string();
+    return (directory / relative).lexically_normal().string();
 }
 
-}  // namespace tavo::host
+}  // namespace tavo::harness
