@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Makes the Wine prefixes that Windows programs run in, once per Wine version:
+# the 64-bit one, the 32-bit one (run through qemu-i386) or both (the
+# default). A finished prefix is kept; the runners call this when theirs is
+# missing. Progress goes to stderr.
+# Usage: scripts/wine-setup.sh [64] [32]
+set -euo pipefail
+source "$(dirname "$0")/wine-env.sh"
+
+# The private copy of the 32-bit loader, laid out like /usr so that it finds
+# the system's i386 libraries and data through the links beside it.
+make_loader32() {
+  if [ -x "$wine32_wrapper" ]; then return 0; fi
+  local missing
+  for missing in "$wine_libdir/wine" /usr/bin/qemu-i386-static; do
+    if [ ! -x "$missing" ]; then
+      echo "$missing is missing (scripts/install-deps.sh installs wine32 and qemu-user-static)" >&2
+      exit 127
+    fi
+  done
+  rm -rf "$wine32_loader_dir"
+  mkdir -p "$wine32_loader_dir/lib/wine"
+  cp "$wine_libdir/wine" "$wine32_loader_dir/lib/wine/wine"
+  ln -s "$wine_libdir/wineserver64" "$wine32_loader_dir/lib/wine/wineserver"
+  ln -s /usr/lib/i386-linux-gnu "$wine32_loader_dir/lib/i386-linux-gnu"
+  ln -s /usr/share "$wine32_loader_dir/share"
+  cat >"$wine32_wrapper.new" <<EOF
+#!/bin/sh
+# The 32-bit Wine loader under qemu. Wine starts its child processes through
+# the file of this name beside its loader, so they come back here too.
+WINELOADERNOEXEC=1 exec /usr/bin/qemu-i386-static -0 wine-q "$wine32_loader_dir/lib/wine/wine" "\$@"
+EOF
+  chmod +x "$wine32_wrapper.new"
+  mv "$wine32_wrapper.new" "$wine32_wrapper"
+}
+
+# make_prefix PREFIX LOADER: runs wineboot once in PREFIX and waits for
+# everything it started. A prefix left half-made by a stopped run is redone.
+make_prefix() {
+  local prefix="$1" loader="$2"
+  if [ -f "$prefix/.complete" ]; then return 0; fi
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  local start=$SECONDS
+  echo "making the Wine prefix $prefix" >&2
+  # On a slow or busy machine the first process stops waiting for the
+  # set-up it started (after five minutes), reports failure and leaves the
+  # set-up running: wait for the server to end and judge the result.
+  WINEPREFIX="$prefix" "$loader" wineboot -i >&2 9>&- ||
+    echo "wineboot ended early; waiting for the set-up it started" >&2
+  WINEPREFIX="$prefix" "$wine_libdir/wineserver64" -w 9>&-
+  if [ ! -f "$prefix/drive_c/windows/system32/kernel32.dll" ]; then
+    echo "making the Wine prefix $prefix failed" >&2
+    exit 1
+  fi
+  touch "$prefix/.complete"
+  echo "made $prefix in $((SECONDS - start)) s" >&2
+}
+
+setup64() { make_prefix "$wine_prefix64" "$wine_libdir/wine64"; }
+setup32() {
+  make_loader32
+  WINEARCH=win32 make_prefix "$wine_prefix32" "$wine32_wrapper"
+}
+
+if [ $# -eq 0 ]; then set -- 64 32; fi
+for bits in "$@"; do
+  case "$bits" in
+    64) with_cache_lock "$wine_prefix64.lock" setup64 ;;
+    32) with_cache_lock "$wine_prefix32.lock" setup32 ;;
+    *) echo "usage: $0 [64] [32]" >&2; exit 2 ;;
+  esac
+done
