@@ -5,6 +5,8 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+# Wine's 32-bit half runs the 32-bit Windows builds (through qemu-i386).
+$SUDO dpkg --add-architecture i386
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
   ca-certificates build-essential cmake ninja-build pkg-config git \
@@ -13,4 +15,6 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libcurl4-openssl-dev libssl-dev openssl nlohmann-json3-dev \
   libreadline-dev \
   python3 stunnel4 iputils-ping procps \
-  softhsm2 libengine-pkcs11-openssl opensc
+  softhsm2 libengine-pkcs11-openssl opensc \
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
+  wine64 wine32:i386 qemu-user-static dpkg-dev perl make
