@@ -81,7 +81,7 @@ void handleEnrollCert(const std::string& csrFileName, const std::string& idevidC
     auto key = parseEcPrivateKey(keyBlock->bytes);
     if (!key) fatalf(kFailedParseKey, {key.error()});
 
-    const ClientIdentity identity(certificate->release(), key->release());
+    const ClientIdentity identity(std::move(*certificate), std::move(*key));
     const auto answer = callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{csr}), &identity);
     if (!answer) fatalf(kFailedEnroll, {answer.error()});
     printAppCert(answer->body);

@@ -1,11 +1,7 @@
 #pragma once
-// The checks of the daemon's surroundings: the HMI runtime process and the
-// controller's reachability.
+// Whether the HMI runtime process runs, which the daemon checks every pass.
 
-#include <string>
 #include <string_view>
-
-#include "error.hpp"
 
 namespace certkeep {
 
@@ -14,9 +10,5 @@ inline constexpr std::string_view kHmiImageName = "HMI.exe";
 
 // A failed lookup is logged and counts as not running.
 bool isHMIServerRunning();
-
-// One echo request to ip with a 2-second wait; the error holds the run error
-// and ping's trimmed output.
-MaybeError pingip(const std::string& ip);
 
 }  // namespace certkeep

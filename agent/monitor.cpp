@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cert_status.hpp"
+#include "controller_ping.hpp"
 #include "hmi_runtime.hpp"
 #include "identity_commands.hpp"
 #include "log.hpp"

@@ -5,15 +5,13 @@
 // and applies the call's time limit to the whole exchange. SSL_CERT_FILE and
 // SSL_CERT_DIR replace the platform's trust anchors when set.
 
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-
 #include "error.hpp"
+#include "pem.hpp"
 #include "wire_records.hpp"
 
 namespace certkeep {
@@ -24,21 +22,15 @@ enum class ServerCall { GenIdevIdCert, AuthenticateDevice, DeviceList, GetCerts,
 // private key, both held in memory.
 class ClientIdentity {
 public:
-    // Takes one reference to each.
-    ClientIdentity(X509* certificate, EVP_PKEY* key) : certificate_(certificate), key_(key) {}
+    ClientIdentity(Certificate certificate, PrivateKey key)
+        : certificate_(std::move(certificate)), key_(std::move(key)) {}
 
     X509* certificate() const { return certificate_.get(); }
     EVP_PKEY* key() const { return key_.get(); }
 
 private:
-    struct CertificateFree {
-        void operator()(X509* certificate) const { X509_free(certificate); }
-    };
-    struct KeyFree {
-        void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-    };
-    std::unique_ptr<X509, CertificateFree> certificate_;
-    std::unique_ptr<EVP_PKEY, KeyFree> key_;
+    Certificate certificate_;
+    PrivateKey key_;
 };
 
 struct ServerAnswer {

@@ -1,8 +1,7 @@
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/atomic_write.hpp"
+#include "platform/handle_windows.hpp"
 #include "platform/windows_error.hpp"
 
 namespace certkeep::platform {
@@ -21,16 +20,7 @@ MaybeError atomicWrite(const std::filesystem::path& path, std::string_view conte
     const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return windowsError("open", temporary.string(), GetLastError());
-    while (!content.empty()) {
-        DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
-        if (!WriteFile(file, content.data(), chunk, &written, nullptr)) {
-            const DWORD code = GetLastError();
-            CloseHandle(file);
-            return windowsError("write", temporary.string(), code);
-        }
-        content.remove_prefix(written);
-    }
+    if (auto failure = writeAllOrClose(file, content, temporary.string())) return failure;
     if (!FlushFileBuffers(file)) {
         const DWORD code = GetLastError();
         CloseHandle(file);

@@ -1,7 +1,6 @@
 #include <windows.h>
 
-#include <algorithm>
-
+#include "platform/handle_windows.hpp"
 #include "platform/owner_only_file.hpp"
 #include "platform/windows_error.hpp"
 
@@ -13,16 +12,7 @@ MaybeError writeOwnerOnlyFile(const std::filesystem::path& path, std::string_vie
     const HANDLE file =
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return windowsError("open", path.string(), GetLastError());
-    while (!content.empty()) {
-        DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
-        if (!WriteFile(file, content.data(), chunk, &written, nullptr)) {
-            const DWORD code = GetLastError();
-            CloseHandle(file);
-            return windowsError("write", path.string(), code);
-        }
-        content.remove_prefix(written);
-    }
+    if (auto failure = writeAllOrClose(file, content, path.string())) return failure;
     CloseHandle(file);
     return std::nullopt;
 }

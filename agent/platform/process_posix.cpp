@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "format.hpp"
+#include "platform/descriptor_posix.hpp"
 
 extern char** environ;
 
@@ -43,16 +44,6 @@ Expected<PipeEnds> makePipe() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return systemError("pipe", errno);
     return PipeEnds{ends[0], ends[1]};
-}
-
-void writeAll(int descriptor, const std::string& content) {
-    std::string_view rest = content;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(descriptor, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // the child closed its input
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 Error exitError(int waitStatus) {
@@ -183,7 +174,7 @@ MaybeError Process::start() {
     }
     if (input.write >= 0) {
         s.inputWriter = std::thread([descriptor = input.write, content = std::move(*s.input)]() mutable {
-            writeAll(descriptor, content);
+            writeAll(descriptor, content);  // a child that closes its input ends the feed
             closeQuietly(descriptor);
         });
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format.hpp"
+#include "platform/handle_windows.hpp"
 #include "platform/process.hpp"
 #include "platform/windows_error.hpp"
 
@@ -57,16 +58,6 @@ void appendQuoted(std::string& commandLine, const std::string& arg) {
         commandLine += arg[i];
     }
     commandLine += '"';
-}
-
-void writeAll(HANDLE pipe, const std::string& content) {
-    std::size_t offset = 0;
-    while (offset < content.size()) {
-        DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - offset, 1u << 20));
-        if (!WriteFile(pipe, content.data() + offset, chunk, &written, nullptr)) return;
-        offset += written;
-    }
 }
 
 }  // namespace
@@ -200,7 +191,7 @@ MaybeError Process::start() {
     }
     if (input.write != nullptr) {
         s.inputWriter = std::thread([pipe = input.write, content = std::move(*s.input)]() mutable {
-            writeAll(pipe, content);
+            writeAll(pipe, content);  // a child that stops reading ends the feed
             closeQuietly(pipe);
         });
     }

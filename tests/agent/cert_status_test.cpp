@@ -3,25 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "agent_test.hpp"
 #include "cert_status.hpp"
-#include "certserver_fixture.hpp"
-#include "process_helpers.hpp"
 
 namespace certkeep {
 namespace {
 
 using nlohmann::json;
 
-class CertStatus : public ::testing::Test {
+class CertStatus : public testing::ServerTest {
 protected:
-    void SetUp() override {
-        server_.exportEnvironment();
-        server_.clearAnswers();
-        server_.clearRequests();
-        testing::writeFile(certFile_, "the certificate");
-    }
-
-    void answer(const json& reply) { server_.setAnswers({{"POST /api/AppCert/CheckActiveStatus", reply}}); }
+    void answer(const json& reply) { server().setAnswers({{"POST /api/AppCert/CheckActiveStatus", reply}}); }
 
     // The result, with the log lines it wrote.
     std::pair<bool, std::string> check(const std::string& path) {
@@ -31,12 +23,7 @@ protected:
         return {valid, err.text()};
     }
 
-    json statusFile() { return json::parse(testing::readFile(state_.statusFile())); }
-
-    testing::CertServer& server_ = testing::sharedCertServer();
-    testing::TempDir dir_;
-    std::string certFile_ = (dir_ / "x-customer-system-eval-sw_app_key_cert.pem-app_cert.pem").string();
-    AgentState state_{dir_ / "status.json"};
+    std::string certFile_ = file("x-customer-system-eval-sw_app_key_cert.pem-app_cert.pem", "the certificate").string();
 };
 
 TEST_F(CertStatus, TheServersAnswerSetsTheStateOfEveryKindThePathNames) {
@@ -49,8 +36,8 @@ TEST_F(CertStatus, TheServersAnswerSetsTheStateOfEveryKindThePathNames) {
     EXPECT_EQ(f.App_cert_status_var, kCertValid);
     EXPECT_EQ(f.Server_cert_status_var, kCertValid);
     EXPECT_EQ(f.Sw_cert_status_var, kCertOther);
-    ASSERT_EQ(server_.requests().size(), 1u);
-    EXPECT_EQ(server_.requests()[0]["body"], R"({"certificateToCk":"the certificate"})");
+    ASSERT_EQ(server().requests().size(), 1u);
+    EXPECT_EQ(server().requests()[0]["body"], R"({"certificateToCk":"the certificate"})");
 }
 
 TEST_F(CertStatus, AnythingButValidIsNotValid) {
@@ -93,15 +80,15 @@ TEST_F(CertStatus, AFailedCallMarksTheServerUnreachableAndWritesCodeOne) {
               std::string::npos)
         << log;
     EXPECT_FALSE(state_.snapshot().QS_server_status_var);
-    EXPECT_EQ(statusFile()["cert_status"], 1);
-    EXPECT_EQ(statusFile()["server_cert_status"], 255);
+    EXPECT_EQ(statusJson()["cert_status"], 1);
+    EXPECT_EQ(statusJson()["server_cert_status"], 255);
 }
 
 TEST_F(CertStatus, AnUnreadableFileIsNotValidAndChangesNothing) {
-    const auto [valid, log] = check((dir_ / "missing-app_cert.pem").string());
+    const auto [valid, log] = check((work_ / "missing-app_cert.pem").string());
     EXPECT_FALSE(valid);
     EXPECT_NE(log.find("Failed to read certificate file: open "), std::string::npos) << log;
-    EXPECT_TRUE(server_.requests().empty());
+    EXPECT_TRUE(server().requests().empty());
     EXPECT_FALSE(state_.snapshot().QS_server_status_var);
     EXPECT_FALSE(std::filesystem::exists(state_.statusFile()));
 }

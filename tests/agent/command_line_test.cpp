@@ -6,8 +6,7 @@
 #include <regex>
 #include <sys/stat.h>
 
-#include "certserver_fixture.hpp"
-#include "process_helpers.hpp"
+#include "agent_test.hpp"
 
 namespace certkeep {
 namespace {
@@ -31,62 +30,43 @@ std::vector<std::string> logMessages(const std::string& err) {
     return messages;
 }
 
-class Certkeep : public ::testing::Test {
+class Certkeep : public testing::ServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = &testing::sharedCertServer(); }
-    void SetUp() override {
-        server_->clearAnswers();
-        server_->clearRequests();
-        env_ = server_->agentEnvironment();
-    }
-
-    ProcessResult run(const std::vector<std::string>& args) {
-        return testing::runProcess(CERTKEEP_PROGRAM, args, {work_.path(), env_});
-    }
-
-    std::filesystem::path file(const std::string& name, const std::string& content) {
-        testing::writeFile(work_ / name, content);
-        return work_ / name;
-    }
-    std::string pki(const std::string& name) { return testing::readFile(server_->pkiFile(name)); }
-    std::vector<std::string> requestedPaths() {
+    std::vector<std::string> requestedPaths() const {
         std::vector<std::string> paths;
-        for (const auto& request : server_->requests()) paths.push_back(request["method"].get<std::string>() + " " +
-                                                                         request["path"].get<std::string>());
+        for (const auto& request : server().requests()) {
+            paths.push_back(request["method"].get<std::string>() + " " + request["path"].get<std::string>());
+        }
         return paths;
     }
-
-    static testing::CertServer* server_;
-    testing::TempDir work_;
-    std::map<std::string, std::optional<std::string>> env_;
 };
-
-testing::CertServer* Certkeep::server_ = nullptr;
 
 TEST_F(Certkeep, WithoutACommandDoesNothing) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"-monitoredCerts", "a.pem,b.pem"}, {"-enroll", "a.csr", "-idevid", "dev.crt"}, {"stray", "-auth", "x"}}) {
-        const ProcessResult result = run(args);
+        const ProcessResult result = runCertkeep(args);
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "");
     }
-    EXPECT_TRUE(server_->requests().empty());
+    EXPECT_TRUE(server().requests().empty());
 }
 
 TEST_F(Certkeep, CommandLineErrorsEndWithStatusTwoAndHelpWithZero) {
-    const ProcessResult unknown = run({"-x"});
+    const ProcessResult unknown = runCertkeep({"-x"});
     EXPECT_EQ(unknown.exitStatus, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_EQ(unknown.err.rfind("flag provided but not defined: -x\nUsage of " CERTKEEP_PROGRAM ":\n  -auth string\n", 0),
+    EXPECT_EQ(unknown.err.rfind("flag provided but not defined: -x\nUsage of " + testing::certkeepProgram() +
+                                    ":\n  -auth string\n",
+                                0),
               0u)
         << unknown.err;
 
-    const ProcessResult missing = run({"-genIdevId"});
+    const ProcessResult missing = runCertkeep({"-genIdevId"});
     EXPECT_EQ(missing.exitStatus, 2);
     EXPECT_EQ(missing.err.rfind("flag needs an argument: -genIdevId\n", 0), 0u);
 
-    const ProcessResult help = run({"--help"});
+    const ProcessResult help = runCertkeep({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.err.rfind("Usage of ", 0), 0u);
     EXPECT_NE(help.err.find("  -saveAppCerts\n    \tapp_cert.pem\n"), std::string::npos);
@@ -96,12 +76,12 @@ TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
     const auto csr = file("a.csr", pki("device.csr"));
     const auto cert = file("dev.crt", pki("device.pem"));
 
-    const ProcessResult both = run({"-genIdevId", csr, "-auth", cert});
+    const ProcessResult both = runCertkeep({"-genIdevId", csr, "-auth", cert});
     EXPECT_EQ(both.exitStatus, 0) << both.err;
     EXPECT_EQ(requestedPaths(), std::vector<std::string>{"POST /api/AuthDevice/GenIdevIdCert"});
 
-    server_->clearRequests();
-    const ProcessResult authInstead = run({"-enroll", csr, "-idevid", cert, "-auth", cert});
+    server().clearRequests();
+    const ProcessResult authInstead = runCertkeep({"-enroll", csr, "-idevid", cert, "-auth", cert});
     EXPECT_EQ(authInstead.exitStatus, 0) << authInstead.err;
     EXPECT_EQ(requestedPaths(), std::vector<std::string>{"POST /api/AuthDevice"});
 
@@ -109,10 +89,10 @@ TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
     std::filesystem::create_directories(work_ / "bin");
     testing::writeScript(work_ / "bin" / "openssl", "exit 3\n");
     env_["PATH"] = (work_ / "bin").string();
-    const ProcessResult engine = run({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine", "e"});
+    const ProcessResult engine = runCertkeep({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine", "e"});
     EXPECT_EQ(engine.exitStatus, 1);
     EXPECT_EQ(logMessages(engine.err), std::vector<std::string>{"Failed to run openssl: exit status 3"});
-    const ProcessResult direct = run({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine="});
+    const ProcessResult direct = runCertkeep({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine="});
     EXPECT_EQ(logMessages(direct.err),
               std::vector<std::string>{"Failed to read IDevId certificate file: open d.crt: No such file or directory"});
 }
@@ -120,10 +100,10 @@ TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
 TEST_F(Certkeep, EnvironmentFileFillsInButTheEnvironmentWins) {
     const auto csr = file("a.csr", pki("device.csr"));
     file(".env", "# lab server\nexport SERVER_HOST=127.0.0.1\nSERVER_PORT=1\nSSL_CERT_FILE=\"" +
-                     server_->pkiFile("ca.pem").string() + "\"\n");
+                     pkiPath("ca.pem") + "\"\n");
     env_["SERVER_HOST"] = std::nullopt;
     env_["SSL_CERT_FILE"] = std::nullopt;  // SERVER_PORT stays set to the stand-in's port
-    const ProcessResult result = run({"-genIdevId", csr});
+    const ProcessResult result = runCertkeep({"-genIdevId", csr});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out.rfind("-----BEGIN CERTIFICATE-----\n", 0), 0u) << result.out;
     EXPECT_EQ(requestedPaths().size(), 1u);
@@ -132,27 +112,27 @@ TEST_F(Certkeep, EnvironmentFileFillsInButTheEnvironmentWins) {
 TEST_F(Certkeep, GenIdevIdPrintsTheIssuedCertificate) {
     const auto csrText = pki("device.csr");
     const auto csr = file("a.csr", csrText);
-    server_->setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", {{"body", {{"IDEVIDCERT", "the cert"}}}}}});
-    const ProcessResult issued = run({"-genIdevId", csr});
+    server().setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", {{"body", {{"IDEVIDCERT", "the cert"}}}}}});
+    const ProcessResult issued = runCertkeep({"-genIdevId", csr});
     EXPECT_EQ(issued.exitStatus, 0);
     EXPECT_EQ(issued.out, "the cert\n");
     EXPECT_EQ(issued.err, "");
-    EXPECT_EQ(server_->requests().at(0)["body"], json({{"csr", csrText}}).dump(-1, ' ', false));
+    EXPECT_EQ(server().requests().at(0)["body"], json({{"csr", csrText}}).dump(-1, ' ', false));
 
-    server_->setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", {{"status", 500}, {"body", "oops"}}}});
-    const ProcessResult failed = run({"-genIdevId", csr});
+    server().setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", {{"status", 500}, {"body", "oops"}}}});
+    const ProcessResult failed = runCertkeep({"-genIdevId", csr});
     EXPECT_EQ(failed.exitStatus, 0);
     EXPECT_EQ(failed.out, "\n");
 }
 
 TEST_F(Certkeep, GenIdevIdFailuresAreFatal) {
-    const ProcessResult unreadable = run({"-genIdevId", "missing.csr"});
+    const ProcessResult unreadable = runCertkeep({"-genIdevId", "missing.csr"});
     EXPECT_EQ(unreadable.exitStatus, 1);
     EXPECT_EQ(logMessages(unreadable.err),
               std::vector<std::string>{"Failed to read CSR file: open missing.csr: No such file or directory"});
 
     env_["SERVER_PORT"] = "1";
-    const ProcessResult unreachable = run({"-genIdevId", file("a.csr", "csr")});
+    const ProcessResult unreachable = runCertkeep({"-genIdevId", file("a.csr", "csr")});
     EXPECT_EQ(unreachable.exitStatus, 1);
     const auto messages = logMessages(unreachable.err);
     ASSERT_EQ(messages.size(), 1u);
@@ -166,11 +146,11 @@ TEST_F(Certkeep, GenIdevIdFailuresAreFatal) {
 
 TEST_F(Certkeep, AuthSendsTheWholeFileUnderTheFirstCommonName) {
     const std::string twoCerts = "leading text\n" + pki("device.pem") + pki("app.pem");
-    server_->setAnswers({{"POST /api/AuthDevice", {{"status", 409}, {"body", "already known"}}}});
-    const ProcessResult result = run({"-auth", file("dev.crt", twoCerts)});
+    server().setAnswers({{"POST /api/AuthDevice", {{"status", 409}, {"body", "already known"}}}});
+    const ProcessResult result = runCertkeep({"-auth", file("dev.crt", twoCerts)});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "Common Name: panel-0001\nAuth Device Response: already known\n");
-    const auto requests = server_->requests();
+    const auto requests = server().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["body"], json({{"deviceName", "panel-0001"}, {"iDevIdCert", twoCerts}}).dump());
 }
@@ -186,14 +166,14 @@ TEST_F(Certkeep, AuthRefusesFilesWithoutACertificateFirst) {
         {"-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", "Failed to parse certificate: x509: "},
     };
     for (const auto& c : cases) {
-        const ProcessResult result = run({"-auth", file("dev.crt", c.content)});
+        const ProcessResult result = runCertkeep({"-auth", file("dev.crt", c.content)});
         EXPECT_EQ(result.exitStatus, 1);
         const auto messages = logMessages(result.err);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_TRUE(server_->requests().empty());
+    EXPECT_TRUE(server().requests().empty());
 }
 
 json certEntry(const std::string& pem) { return {{"objId", "1"}, {"appCert", pem}}; }
@@ -202,10 +182,10 @@ TEST_F(Certkeep, SaveAppCertsKeepsTheFirstCertificateOfTheExpectedIssuer) {
     const std::string wanted = pki("app.pem");
     std::string escaped;
     for (const char c : wanted) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-    server_->setAnswers({{"POST /api/AppCert/GetCerts",
+    server().setAnswers({{"POST /api/AppCert/GetCerts",
                           {{"body", json::array({certEntry(""), certEntry(pki("app-lower.pem")), certEntry("junk"),
                                                  certEntry("  " + escaped + "\\n\\n"), certEntry(pki("device.pem"))})}}}});
-    const ProcessResult result = run({"-saveAppCerts"});
+    const ProcessResult result = runCertkeep({"-saveAppCerts"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(logMessages(result.err), std::vector<std::string>{"Skipping certificate 3: invalid PEM"});
@@ -216,23 +196,23 @@ TEST_F(Certkeep, SaveAppCertsKeepsTheFirstCertificateOfTheExpectedIssuer) {
 }
 
 TEST_F(Certkeep, SaveAppCertsRemovesAStaleFile) {
-    server_->setAnswers({{"POST /api/AppCert/GetCerts", {{"body", json::array({certEntry(pki("device.pem"))})}}}});
+    server().setAnswers({{"POST /api/AppCert/GetCerts", {{"body", json::array({certEntry(pki("device.pem"))})}}}});
     file("app_cert.pem", "old");
-    const ProcessResult noMatch = run({"-saveAppCerts"});
+    const ProcessResult noMatch = runCertkeep({"-saveAppCerts"});
     EXPECT_EQ(noMatch.exitStatus, 0);
     EXPECT_EQ(logMessages(noMatch.err),
               std::vector<std::string>{"Removed stale app_cert.pem because no matching certificate exists"});
     EXPECT_FALSE(std::filesystem::exists(work_ / "app_cert.pem"));
 
-    server_->setAnswers({{"POST /api/AppCert/GetCerts", {{"status", 500}, {"reason", "Internal Server Error"}, {"body", "oops"}}}});
-    const ProcessResult failedNoFile = run({"-saveAppCerts"});
+    server().setAnswers({{"POST /api/AppCert/GetCerts", {{"status", 500}, {"reason", "Internal Server Error"}, {"body", "oops"}}}});
+    const ProcessResult failedNoFile = runCertkeep({"-saveAppCerts"});
     EXPECT_EQ(failedNoFile.exitStatus, 0);
     EXPECT_EQ(logMessages(failedNoFile.err),
               std::vector<std::string>{
                   "Failed to get application certificates: GetCerts returned 500 Internal Server Error: oops"});
 
     file("app_cert.pem", "old");
-    const ProcessResult failedWithFile = run({"-saveAppCerts"});
+    const ProcessResult failedWithFile = runCertkeep({"-saveAppCerts"});
     EXPECT_EQ(logMessages(failedWithFile.err),
               (std::vector<std::string>{
                   "Failed to get application certificates: GetCerts returned 500 Internal Server Error: oops",

@@ -9,16 +9,14 @@
 
 #include <fstream>
 
-#include "certserver_fixture.hpp"
-#include "process_helpers.hpp"
+#include "agent_test.hpp"
 
 namespace certkeep {
 namespace {
 
 using testing::BackgroundProcess;
+using testing::contains;
 using testing::ProcessResult;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Gone, or ended and waiting to be collected by a parent that is gone too.
 bool processGone(pid_t pid) {
@@ -29,36 +27,26 @@ bool processGone(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
-class Daemon : public ::testing::Test {
+class Daemon : public testing::ServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = &testing::sharedCertServer(); }
     void SetUp() override {
-        server_->clearAnswers();
-        env_ = server_->agentEnvironment();
+        ServerTest::SetUp();
         std::filesystem::create_symlink(SLEEP_PROGRAM, work_ / "HMI.exe");
     }
 
     void startHmiRuntime() { hmi_ = std::make_unique<BackgroundProcess>((work_ / "HMI.exe").string(), std::vector<std::string>{"60"}); }
 
     std::unique_ptr<BackgroundProcess> startDaemon(const std::vector<std::string>& args) {
-        return std::make_unique<BackgroundProcess>(
-            CERTKEEP_PROGRAM, args, testing::ProcessOptions{work_.path(), env_, work_ / "daemon.err"});
+        return startCertkeep(args, work_ / "daemon.err");
     }
     std::string daemonLog() { return testing::readFile(work_ / "daemon.err"); }
     std::string statusFile() { return testing::readFile(work_ / "status.json"); }
-    std::string pki(const std::string& name) { return testing::readFile(server_->pkiFile(name)); }
 
-    static testing::CertServer* server_;
-    testing::TempDir work_;
-    std::map<std::string, std::optional<std::string>> env_;
     std::unique_ptr<BackgroundProcess> hmi_;
 };
 
-testing::CertServer* Daemon::server_ = nullptr;
-
 TEST_F(Daemon, EndsAtOnceWithoutTheHmiRuntime) {
-    const ProcessResult result =
-        testing::runProcess(CERTKEEP_PROGRAM, {"-monitoredCerts", "a.pem, b.pem", "-stunnel", "t.conf"}, {work_.path(), env_});
+    const ProcessResult result = runCertkeep({"-monitoredCerts", "a.pem, b.pem", "-stunnel", "t.conf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(contains(result.err, " Started monitoring certificates... [a.pem  b.pem] t.conf\n")) << result.err;
@@ -71,17 +59,16 @@ TEST_F(Daemon, KeepsTheTunnelWhileTheCertificatesAreValidAndKillsItOnTermination
     testing::writeFile(work_ / "app_cert.pem", pki("app.pem"));
     testing::writeFile(work_ / "customer-system-eval-sw_app_key_cert.pem", pki("app.pem"));
     const int port = testing::freeLocalPort();
-    testing::writeFile(work_ / "tunnel.conf", "foreground = yes\npid =\n[panel]\nclient = yes\naccept = 127.0.0.1:" +
-                                                  std::to_string(port) + "\nconnect = 127.0.0.1:1\n");
+    stunnelConfig(port);
     env_["STUNNEL_EXE"] = STUNNEL_PROGRAM;
     // The saved application certificate is the monitored one.
-    server_->setAnswers({{"POST /api/AppCert/GetCerts", {{"body", {{{"appCert", pki("app.pem")}}}}}}});
+    server().setAnswers({{"POST /api/AppCert/GetCerts", {{"body", {{{"appCert", pki("app.pem")}}}}}}});
 
     auto daemon = startDaemon({"-monitoredCerts", "app_cert.pem,customer-system-eval-sw_app_key_cert.pem", "-stunnel",
                                "tunnel.conf", "-gwip", "127.0.0.1"});
     // stunnel logs this once it listens.
     ASSERT_TRUE(testing::eventually([&] { return contains(daemonLog(), "Configuration successful"); })) << daemonLog();
-    EXPECT_TRUE(testing::acceptsConnections(port));
+    EXPECT_TRUE(testing::eventually([&] { return testing::acceptsConnections(port); }));
     EXPECT_EQ(statusFile(),
               "{\n  \"cert_status\": 3,\n  \"dev_verified\": \"\",\n  \"app_cert_status\": 1,\n"
               "  \"sw_cert_status\": 0,\n  \"server_cert_status\": 1,\n  \"qs_server_status\": true\n}");
@@ -120,8 +107,7 @@ TEST_F(Daemon, EndsWhenTheHmiRuntimeIsGoneAfterKillingTheTunnel) {
 TEST_F(Daemon, EndsWithStatusOneWhenTheTunnelCannotStart) {
     startHmiRuntime();
     env_["STUNNEL_EXE"] = (work_ / "no-such-program").string();
-    const ProcessResult result = testing::runProcess(
-        CERTKEEP_PROGRAM, {"-monitoredCerts", "a.pem", "-stunnel", "t.conf"}, {work_.path(), env_});
+    const ProcessResult result = runCertkeep({"-monitoredCerts", "a.pem", "-stunnel", "t.conf"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(contains(result.err, " Failed to start stunnel: fork/exec " + (work_ / "no-such-program").string() +
                                          ": No such file or directory\n"))

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "certserver_fixture.hpp"
-#include "process_helpers.hpp"
+#include "agent_test.hpp"
 
 namespace certkeep {
 namespace {
@@ -14,38 +13,26 @@ using testing::ProcessResult;
 
 constexpr const char* kEnroll = "POST /api/AppCert/EnrollCert";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing::contains;
 
-class Enrollment : public ::testing::Test {
+class Enrollment : public testing::ServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = &testing::sharedCertServer(); }
     void SetUp() override {
-        server_->clearAnswers();
-        server_->clearRequests();
-        env_ = server_->agentEnvironment();
+        ServerTest::SetUp();
         env_["OPENSSL_ENGINES"] = ENGINE_DIR;
         csrText_ = pki("device.csr");
-        testing::writeFile(work_ / "a.csr", csrText_);
+        file("a.csr", csrText_);
     }
 
-    ProcessResult run(const std::vector<std::string>& args) {
-        return testing::runProcess(CERTKEEP_PROGRAM, args, {work_.path(), env_});
-    }
     ProcessResult enroll(const std::string& cert, const std::string& key, const std::string& engine = "") {
         std::vector<std::string> args{"-enroll", "a.csr", "-idevid", cert, "-idevidKey", key};
         if (!engine.empty()) args.insert(args.end(), {"-engine", engine});
-        return run(args);
-    }
-    std::string pki(const std::string& name) { return testing::readFile(server_->pkiFile(name)); }
-    std::string pkiPath(const std::string& name) { return server_->pkiFile(name).string(); }
-    std::string file(const std::string& name, const std::string& content) {
-        testing::writeFile(work_ / name, content);
-        return (work_ / name).string();
+        return runCertkeep(args);
     }
 
     // The enrol request as the stand-in received it, checked for the device's identity and the body.
     json receivedEnrolment() {
-        const auto requests = server_->requests();
+        const auto requests = server().requests();
         EXPECT_EQ(requests.size(), 1u);
         if (requests.empty()) return json();
         EXPECT_EQ(requests[0]["client"], "panel-0001");
@@ -53,24 +40,19 @@ protected:
         return requests[0];
     }
 
-    static testing::CertServer* server_;
-    testing::TempDir work_;
-    std::map<std::string, std::optional<std::string>> env_;
     std::string csrText_;
 };
 
-testing::CertServer* Enrollment::server_ = nullptr;
-
 TEST_F(Enrollment, DirectlyWithTheIdevIdAsClientIdentity) {
-    server_->setAnswers({{kEnroll, {{"status", 201}, {"body", {{"objId", "7"}, {"APPCERT", "the cert"}}}}}});
+    server().setAnswers({{kEnroll, {{"status", 201}, {"body", {{"objId", "7"}, {"APPCERT", "the cert"}}}}}});
     const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "the cert\n");
     EXPECT_EQ(result.err, "");
     receivedEnrolment();
 
-    server_->clearAnswers();  // the stand-in's own answer: a certificate of its application CA
-    server_->clearRequests();
+    server().clearAnswers();  // the stand-in's own answer: a certificate of its application CA
+    server().clearRequests();
     const ProcessResult issued = enroll(pkiPath("device.pem"), pkiPath("device.key"));
     EXPECT_EQ(issued.out.rfind("-----BEGIN CERTIFICATE-----\n", 0), 0u) << issued.err;
 }
@@ -104,20 +86,20 @@ TEST_F(Enrollment, DirectFailuresAreFatal) {
         EXPECT_TRUE(contains(result.err, c.message)) << c.message << "\n" << result.err;
         EXPECT_EQ(result.out, "");
     }
-    const ProcessResult noCsr = run({"-enroll", "none.csr", "-idevid", device, "-idevidKey", key});
+    const ProcessResult noCsr = runCertkeep({"-enroll", "none.csr", "-idevid", device, "-idevidKey", key});
     EXPECT_TRUE(contains(noCsr.err, "Failed to read CSR file: open none.csr: No such file or directory")) << noCsr.err;
-    EXPECT_TRUE(server_->requests().size() <= 1u);  // only the refused client certificate got through to a request
+    EXPECT_TRUE(server().requests().size() <= 1u);  // only the refused client certificate got through to a request
 }
 
 TEST_F(Enrollment, AnAnswerThatDoesNotDecodeIsFatal) {
-    server_->setAnswers({{kEnroll, {{"status", 500}, {"body", "oops"}}}});
+    server().setAnswers({{kEnroll, {{"status", 500}, {"body", "oops"}}}});
     const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"));
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(contains(result.err, " Failed to parse response: oops: ")) << result.err;
 }
 
 TEST_F(Enrollment, ThroughTheOpensslClientWithAnEngine) {
-    server_->setAnswers({{kEnroll, {{"body", {{"objId", "7"}, {"appCert", "-----BEGIN CERTIFICATE-----\nAB\n"}}}}}});
+    server().setAnswers({{kEnroll, {{"body", {{"objId", "7"}, {"appCert", "-----BEGIN CERTIFICATE-----\nAB\n"}}}}}});
     const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"), "certkeep-file-key");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "-----BEGIN CERTIFICATE-----\nAB\n\n");
@@ -149,7 +131,7 @@ TEST_F(Enrollment, EngineFailuresAreFatal) {
          " Failed to start openssl: exec: \"openssl\": executable file not found in $PATH\n"},
     };
     for (const auto& c : cases) {
-        server_->setAnswers(c.answer.is_null() ? json::object() : json({{kEnroll, c.answer}}));
+        server().setAnswers(c.answer.is_null() ? json::object() : json({{kEnroll, c.answer}}));
         const auto savedEnv = env_;
         for (const auto& [name, value] : c.env) env_[name] = value;
         const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"), c.engine);

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
-#include "child_process.hpp"
+#include "agent_test.hpp"
 #include "monitor.hpp"
 
 namespace certkeep {
@@ -54,7 +54,7 @@ TEST(PassDecision, FollowsTheStatusTable) {
 }
 
 // Stand-ins for the surroundings, recording what the pass asked for.
-class Pass : public ::testing::Test {
+class Pass : public testing::AgentTest {
 protected:
     PassHooks hooks() {
         return PassHooks{
@@ -83,10 +83,8 @@ protected:
         return Monitor(DaemonSettings{std::move(certs), "tunnel.conf", std::move(gwip)}, hooks(), state_);
     }
 
-    int statusCode() { return nlohmann::json::parse(testing::readFile(state_.statusFile()))["cert_status"]; }
+    int statusCode() { return statusJson()["cert_status"]; }
 
-    testing::TempDir dir_;
-    AgentState state_{dir_ / "status.json"};
     bool hmiRunning_ = true;
     bool serverReachable_ = true;
     bool pingFails_ = false;
@@ -153,14 +151,18 @@ TEST_F(Pass, KeepsOneTunnelAndRestartsItOnlyAfterItsStopSignal) {
     EXPECT_EQ(statusCode(), 1);
 }
 
-TEST_F(Pass, EndsWhenTheHmiRuntimeIsGoneAfterStoppingTheTunnel) {
-    // A stand-in supervisor that reports the tunnel stopped once its signal is raised.
+TEST_F(Pass, EndsWhenTheHmiRuntimeIsGoneOnlyAfterTheTunnelStopped) {
+    // A stand-in supervisor that takes a while to kill the program once its
+    // signal is raised, so a pass that does not wait for it returns first.
     std::thread supervisor;
+    std::atomic<bool> killed{false};
     auto run = std::make_shared<TunnelRun>();
     PassHooks h = hooks();
     h.startTunnel = [&](const std::string&, std::shared_ptr<OneShotSignal> quit) {
-        supervisor = std::thread([quit, run] {
+        supervisor = std::thread([quit, run, &killed] {
             quit->waitUntil([] { return false; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            killed = true;
             run->supervisorFinished();
         });
         return run;
@@ -170,7 +172,8 @@ TEST_F(Pass, EndsWhenTheHmiRuntimeIsGoneAfterStoppingTheTunnel) {
     ASSERT_TRUE(m.tunnelRunning());
 
     hmiRunning_ = false;
-    EXPECT_FALSE(m.runPass());  // returns only once the tunnel was stopped
+    EXPECT_FALSE(m.runPass());
+    EXPECT_TRUE(killed);  // the pass returned only once the tunnel was stopped
     supervisor.join();
     EXPECT_FALSE(m.tunnelRunning());
     EXPECT_EQ(checked_.size(), 1u);  // nothing else happens in the last pass

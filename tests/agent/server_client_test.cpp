@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "certserver_fixture.hpp"
+#include "agent_test.hpp"
 #include "server_client.hpp"
 
 namespace certkeep {
@@ -12,31 +12,19 @@ namespace {
 
 using nlohmann::json;
 
-class ServerClient : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server_ = &testing::sharedCertServer(); }
-    void SetUp() override {
-        server_->exportEnvironment();
-        server_->clearAnswers();
-        server_->clearRequests();
-    }
-
-    static testing::CertServer* server_;
-};
-
-testing::CertServer* ServerClient::server_ = nullptr;
+using ServerClient = testing::ServerTest;
 
 json answer(int status, const std::string& reason, const std::string& body) {
     return {{"status", status}, {"reason", reason}, {"body", body}};
 }
 
 TEST_F(ServerClient, GetCertsReportsTheStatusLineAndBody) {
-    server_->setAnswers({{"POST /api/AppCert/GetCerts", answer(500, "Internal Server Error", "oops")}});
+    server().setAnswers({{"POST /api/AppCert/GetCerts", answer(500, "Internal Server Error", "oops")}});
     auto certs = getAppCerts();
     ASSERT_FALSE(certs.ok());
     EXPECT_EQ(certs.error().message(), "GetCerts returned 500 Internal Server Error: oops");
 
-    const auto requests = server_->requests();
+    const auto requests = server().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["method"], "POST");
     EXPECT_EQ(requests[0]["body"], "{}");
@@ -44,12 +32,12 @@ TEST_F(ServerClient, GetCertsReportsTheStatusLineAndBody) {
 }
 
 TEST_F(ServerClient, GetCertsDecodesTheList) {
-    server_->setAnswers({{"POST /api/AppCert/GetCerts", answer(200, "OK", "[]")}});
+    server().setAnswers({{"POST /api/AppCert/GetCerts", answer(200, "OK", "[]")}});
     auto none = getAppCerts();
     ASSERT_TRUE(none.ok()) << none.error().message();
     EXPECT_TRUE(none->empty());
 
-    server_->setAnswers({{"POST /api/AppCert/GetCerts",
+    server().setAnswers({{"POST /api/AppCert/GetCerts",
                           {{"body", json::array({{{"APPCERT", "pem-1"}, {"unknown", 1}}, {{"objId", "2"}}})}}}});
     auto two = getAppCerts();
     ASSERT_TRUE(two.ok()) << two.error().message();
@@ -59,7 +47,7 @@ TEST_F(ServerClient, GetCertsDecodesTheList) {
 }
 
 TEST_F(ServerClient, GetCertsNamesEachFailure) {
-    server_->setAnswers({{"POST /api/AppCert/GetCerts", answer(200, "OK", "not json")}});
+    server().setAnswers({{"POST /api/AppCert/GetCerts", answer(200, "OK", "not json")}});
     auto garbled = getAppCerts();
     ASSERT_FALSE(garbled.ok());
     const std::string& message = garbled.error().message();
@@ -67,7 +55,7 @@ TEST_F(ServerClient, GetCertsNamesEachFailure) {
     EXPECT_TRUE(message.ends_with(": not json")) << message;
     ASSERT_NE(garbled.error().cause(), nullptr);
 
-    server_->setAnswers({{"POST /api/AppCert/GetCerts", {{"body", "[{}]"}, {"content_length", 40}}}});
+    server().setAnswers({{"POST /api/AppCert/GetCerts", {{"body", "[{}]"}, {"content_length", 40}}}});
     auto cut = getAppCerts();
     ASSERT_FALSE(cut.ok());
     EXPECT_EQ(cut.error().message().rfind("failed to read GetCerts response: ", 0), 0u) << cut.error().message();
@@ -84,7 +72,7 @@ TEST_F(ServerClient, GetCertsNamesEachFailure) {
 }
 
 TEST_F(ServerClient, ActiveStatusCallGivesUpAfterFiveSeconds) {
-    server_->setAnswers(
+    server().setAnswers(
         {{"POST /api/AppCert/CheckActiveStatus", {{"body", {{"certStatus", "valid"}}}, {"delay", 6}}}});
     auto slow = callServer(ServerCall::CheckActiveStatus, encodeCompact(CertCheckRequest{"cert"}));
     ASSERT_FALSE(slow.ok());
@@ -92,7 +80,7 @@ TEST_F(ServerClient, ActiveStatusCallGivesUpAfterFiveSeconds) {
 }
 
 TEST_F(ServerClient, AnswersDecodeWhateverTheStatus) {
-    server_->setAnswers({{"POST /api/AppCert/CheckActiveStatus",
+    server().setAnswers({{"POST /api/AppCert/CheckActiveStatus",
                           {{"status", 404}, {"body", {{"CERTSTATUS", "revoked"}, {"detail", "extra"}}}}}});
     auto answered = callServer(ServerCall::CheckActiveStatus, encodeCompact(CertCheckRequest{"cert text"}));
     ASSERT_TRUE(answered.ok()) << answered.error().message();
@@ -102,7 +90,7 @@ TEST_F(ServerClient, AnswersDecodeWhateverTheStatus) {
     EXPECT_EQ(decoded->certStatus, "revoked");
     EXPECT_NE(answered->describe().find("Content-Length: "), std::string::npos);
 
-    const auto requests = server_->requests();
+    const auto requests = server().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["body"], R"({"certificateToCk":"cert text"})");
     EXPECT_EQ(requests[0]["client"], nullptr);
@@ -112,7 +100,7 @@ TEST_F(ServerClient, DeviceListIsAPlainGet) {
     auto list = callServer(ServerCall::DeviceList);
     ASSERT_TRUE(list.ok()) << list.error().message();
     EXPECT_EQ(list->statusCode, 200);
-    const auto requests = server_->requests();
+    const auto requests = server().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["method"], "GET");
     EXPECT_EQ(requests[0]["path"], "/api/AuthDevice");
@@ -120,17 +108,17 @@ TEST_F(ServerClient, DeviceListIsAPlainGet) {
 }
 
 TEST_F(ServerClient, RefusesServersItCannotTrust) {
-    setenv("SSL_CERT_FILE", server_->pkiFile("other-ca.pem").c_str(), 1);
+    setenv("SSL_CERT_FILE", server().pkiFile("other-ca.pem").c_str(), 1);
     auto untrusted = callServer(ServerCall::DeviceList);
     ASSERT_FALSE(untrusted.ok());
     EXPECT_NE(untrusted.error().message().find("certificate"), std::string::npos) << untrusted.error().message();
 
-    server_->exportEnvironment();
+    server().exportEnvironment();
     setenv("SERVER_HOST", "localhost", 1);  // the certificate names 127.0.0.1 only
     auto wrongName = callServer(ServerCall::DeviceList);
     ASSERT_FALSE(wrongName.ok());
     EXPECT_NE(wrongName.error().message().find("'localhost'"), std::string::npos) << wrongName.error().message();
-    EXPECT_TRUE(server_->requests().empty());
+    EXPECT_TRUE(server().requests().empty());
 }
 
 ClientIdentity loadIdentity(const std::filesystem::path& certFile, const std::filesystem::path& keyFile) {
@@ -140,25 +128,25 @@ ClientIdentity loadIdentity(const std::filesystem::path& certFile, const std::fi
     EVP_PKEY* key = PEM_read_PrivateKey(keyStream, nullptr, nullptr, nullptr);
     std::fclose(certStream);
     std::fclose(keyStream);
-    return ClientIdentity(certificate, key);
+    return ClientIdentity(Certificate(certificate), PrivateKey(key));
 }
 
 TEST_F(ServerClient, EnrolCallPresentsTheClientIdentity) {
-    server_->setAnswers({{"POST /api/AppCert/EnrollCert", {{"body", {{"objId", "7"}, {"appCert", "issued"}}}}}});
-    const ClientIdentity identity = loadIdentity(server_->pkiFile("device.pem"), server_->pkiFile("device.key"));
+    server().setAnswers({{"POST /api/AppCert/EnrollCert", {{"body", {{"objId", "7"}, {"appCert", "issued"}}}}}});
+    const ClientIdentity identity = loadIdentity(server().pkiFile("device.pem"), server().pkiFile("device.key"));
     auto enrolled = callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{"csr"}), &identity);
     ASSERT_TRUE(enrolled.ok()) << enrolled.error().message();
     auto decoded = decodeRecord<EnrollCertResponse>(enrolled->body);
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->appCert, "issued");
-    EXPECT_EQ(server_->requests().back()["client"], "panel-0001");
+    EXPECT_EQ(server().requests().back()["client"], "panel-0001");
 
     auto anonymous = callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{"csr"}));
     ASSERT_TRUE(anonymous.ok()) << anonymous.error().message();
     EXPECT_EQ(anonymous->statusCode, 401);
 
     // A certificate from an issuer the server does not trust fails the handshake.
-    const ClientIdentity stranger = loadIdentity(server_->pkiFile("server.pem"), server_->pkiFile("server.key"));
+    const ClientIdentity stranger = loadIdentity(server().pkiFile("server.pem"), server().pkiFile("server.key"));
     EXPECT_FALSE(callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{"csr"}), &stranger).ok());
 }
 

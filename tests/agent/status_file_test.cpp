@@ -2,15 +2,14 @@
 
 #include <thread>
 
-#include "agent_state.hpp"
-#include "child_process.hpp"
+#include "agent_test.hpp"
 
 namespace certkeep {
 namespace {
 
-class StatusFile : public ::testing::Test {
+class StatusFile : public testing::AgentTest {
 protected:
-    std::filesystem::path statusPath() const { return dir_ / "status.json"; }
+    const std::filesystem::path& statusPath() const { return state_.statusFile(); }
 
     // Writes with the state given and returns what was logged.
     std::string write(AgentState& state, std::int64_t code, MaybeError* result = nullptr) {
@@ -20,8 +19,6 @@ protected:
         if (result != nullptr) *result = outcome;
         return logged;
     }
-
-    testing::TempDir dir_;
 };
 
 TEST_F(StatusFile, CreatesTheFileWithTheExactLayout) {

@@ -3,19 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "agent_state.hpp"
-#include "child_process.hpp"
-#include "process_helpers.hpp"
+#include "agent_test.hpp"
 #include "tunnel.hpp"
 
 namespace certkeep {
 namespace {
 
-using testing::readFile;
-
-class Tunnel : public ::testing::Test {
+class Tunnel : public testing::AgentTest {
 protected:
     void SetUp() override {
         state_.change([](AgentFields& f) { f.QS_server_status_var = true; });
@@ -28,18 +22,11 @@ protected:
         startStunnel(config, quit, state_)->waitUntilOutputCopied();
         return err.text();
     }
-
-    nlohmann::json statusFile() { return nlohmann::json::parse(readFile(state_.statusFile())); }
-
-    testing::TempDir dir_;
-    AgentState state_{dir_ / "status.json"};
 };
 
 TEST_F(Tunnel, RealStunnelRunsUntilTheStopSignalKillsIt) {
     const int port = testing::freeLocalPort();
-    const auto config = dir_ / "tunnel.conf";
-    testing::writeFile(config, "foreground = yes\npid =\n[panel]\nclient = yes\naccept = 127.0.0.1:" +
-                                   std::to_string(port) + "\nconnect = 127.0.0.1:1\n");
+    const auto config = stunnelConfig(port);
     const testing::ScopedEnv program("STUNNEL_EXE", STUNNEL_PROGRAM);
     auto quit = std::make_shared<OneShotSignal>();
 
@@ -48,7 +35,7 @@ TEST_F(Tunnel, RealStunnelRunsUntilTheStopSignalKillsIt) {
     // Its own log, copied; it is written once the tunnel listens.
     const bool configured =
         testing::eventually([&] { return capture.text().find("Configuration successful") != std::string::npos; });
-    const bool listening = testing::acceptsConnections(port);
+    const bool listening = testing::eventually([&] { return testing::acceptsConnections(port); });
     EXPECT_TRUE(quit->raise());
     run->waitUntilOutputCopied();
     capture.stop();
@@ -75,7 +62,7 @@ TEST_F(Tunnel, AProgramThatEndsByItselfIsReportedAndRaisesTheStopSignal) {
     for (const auto& c : cases) {
         std::filesystem::remove(state_.statusFile());
         const auto standIn = testing::writeScript(
-            dir_ / "stunnel-stand-in", "printf 'out: %s\\n' \"$@\"\nprintf 'err\\tline\\r\\n' >&2\nexit " + c.exitStatus + "\n");
+            work_ / "stunnel-stand-in", "printf 'out: %s\\n' \"$@\"\nprintf 'err\\tline\\r\\n' >&2\nexit " + c.exitStatus + "\n");
         const testing::ScopedEnv program("STUNNEL_EXE", standIn.c_str());
         auto quit = std::make_shared<OneShotSignal>();
         const std::string err = runToEnd("my tunnel.conf", quit);
@@ -86,23 +73,23 @@ TEST_F(Tunnel, AProgramThatEndsByItselfIsReportedAndRaisesTheStopSignal) {
         EXPECT_NE(err.find(" " + c.logLine), std::string::npos) << err;
         ASSERT_EQ(std::filesystem::exists(state_.statusFile()), c.statusWritten);
         if (c.statusWritten) {
-            EXPECT_EQ(statusFile()["cert_status"], kStatusTunnelFailed);
+            EXPECT_EQ(statusJson()["cert_status"], kStatusTunnelFailed);
         }
     }
 }
 
 TEST_F(Tunnel, FailureWhileTheServerIsUnreachableShowsCodeOne) {
     state_.change([](AgentFields& f) { f.QS_server_status_var = false; });
-    const auto standIn = testing::writeScript(dir_ / "failing", "exit 3\n");
+    const auto standIn = testing::writeScript(work_ / "failing", "exit 3\n");
     const testing::ScopedEnv program("STUNNEL_EXE", standIn.c_str());
     const std::string err = runToEnd("x.conf", std::make_shared<OneShotSignal>());
     EXPECT_NE(err.find("stunnel process exited with error: exit status 3"), std::string::npos);
-    EXPECT_EQ(statusFile()["cert_status"], 1);
-    EXPECT_EQ(statusFile()["app_cert_status"], 255);
+    EXPECT_EQ(statusJson()["cert_status"], 1);
+    EXPECT_EQ(statusJson()["app_cert_status"], 255);
 }
 
 TEST_F(Tunnel, AStopSignalRaisedBeforeTheEndKillsWithoutAnExitLine) {
-    const auto standIn = testing::writeScript(dir_ / "slow", "exec sleep 60\n");
+    const auto standIn = testing::writeScript(work_ / "slow", "exec sleep 60\n");
     const testing::ScopedEnv program("STUNNEL_EXE", standIn.c_str());
     auto quit = std::make_shared<OneShotSignal>();
     quit->raise();
@@ -113,12 +100,12 @@ TEST_F(Tunnel, AStopSignalRaisedBeforeTheEndKillsWithoutAnExitLine) {
 
 TEST_F(Tunnel, AProgramThatCannotStartEndsTheAgentWithCodeEight) {
     const testing::ScopedEnv noProgram("STUNNEL_EXE", nullptr);
-    const testing::ScopedEnv emptyPath("PATH", dir_.path().c_str());
+    const testing::ScopedEnv emptyPath("PATH", work_.path().c_str());
     EXPECT_EXIT(startStunnel("x.conf", std::make_shared<OneShotSignal>(), state_), ::testing::ExitedWithCode(1),
                 "Failed to start stunnel: exec: \"stunnel\": executable file not found in \\$PATH\n");
-    EXPECT_EQ(statusFile()["cert_status"], kStatusStartFailed);
+    EXPECT_EQ(statusJson()["cert_status"], kStatusStartFailed);
 
-    const testing::ScopedEnv missing("STUNNEL_EXE", (dir_ / "none").c_str());
+    const testing::ScopedEnv missing("STUNNEL_EXE", (work_ / "none").c_str());
     EXPECT_EXIT(startStunnel("x.conf", std::make_shared<OneShotSignal>(), state_), ::testing::ExitedWithCode(1),
                 "Failed to start stunnel: fork/exec .*/none: No such file or directory\n");
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "agent_state.hpp"
-#include "certserver_fixture.hpp"
+#include "agent_test.hpp"
 #include "identity_commands.hpp"
 
 namespace certkeep {
@@ -12,23 +12,20 @@ namespace {
 
 using nlohmann::json;
 
-class VerifyDevice : public ::testing::Test {
+class VerifyDevice : public testing::ServerTest {
 protected:
     void SetUp() override {
-        server_.exportEnvironment();
-        server_.clearAnswers();
+        ServerTest::SetUp();
         agentState().change([](AgentFields& f) { f.Device_verified = "stale"; });
     }
 
-    void answerDeviceList(const json& answer) { server_.setAnswers({{"GET /api/AuthDevice", answer}}); }
+    void answerDeviceList(const json& answer) { server().setAnswers({{"GET /api/AuthDevice", answer}}); }
 
     std::string runCapturingOutput() {
         ::testing::internal::CaptureStdout();
         handleVerifyDevice();
         return ::testing::internal::GetCapturedStdout();
     }
-
-    testing::CertServer& server_ = testing::sharedCertServer();
 };
 
 TEST_F(VerifyDevice, TheFirstVerifiedEntryNamesTheDevice) {

@@ -1,0 +1,15 @@
+#pragma once
+// Whether the gateway controller answers a ping, which the daemon asks every
+// pass when it has the controller's address.
+
+#include <string>
+
+#include "error.hpp"
+
+namespace certkeep {
+
+// One echo request to ip with a 2-second wait, through the system's ping
+// program; the error holds the run error and ping's trimmed output.
+MaybeError pingip(const std::string& ip);
+
+}  // namespace certkeep
