@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "certserver_fixture.hpp"
-#include "process_helpers.hpp"
+#include "agent_test.hpp"
 
 namespace certkeep {
 namespace {
@@ -18,18 +17,17 @@ using testing::ProcessResult;
 constexpr const char* kEnroll = "POST /api/AppCert/EnrollCert";
 const std::string kTokenKey = "pkcs11:token=certkeep-device;object=idevid;type=private;pin-value=1234";
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing::contains;
 
-class TokenEnrollment : public ::testing::Test {
+class TokenEnrollment : public testing::ServerTest {
 protected:
     // One token per test program, made once: its key is generated inside it and
     // its certificate signed by the stand-in's IDevID CA.
     static void SetUpTestSuite() {
-        server_ = &testing::sharedCertServer();
         tokenTemplate_ = new testing::TempDir;
         const ProcessResult made = testing::runProcess(
             CERTKEEP_PYTHON, {DEVICE_TOKEN_SCRIPT, tokenTemplate_->path().string(),
-                              server_->pkiFile("").string(), SOFTHSM2_MODULE});
+                              server().pkiFile("").string(), SOFTHSM2_MODULE});
         ASSERT_EQ(made.exitStatus, 0) << made.err;
     }
     static void TearDownTestSuite() {
@@ -38,33 +36,25 @@ protected:
     }
 
     void SetUp() override {
+        ServerTest::SetUp();
         ASSERT_TRUE(std::filesystem::exists(*tokenTemplate_ / "device-token.pem"));
-        server_->clearAnswers();
-        server_->clearRequests();
         std::filesystem::copy(*tokenTemplate_ / "tokens", work_ / "tokens", std::filesystem::copy_options::recursive);
         testing::writeFile(work_ / "softhsm2.conf",
                            "directories.tokendir = " + (work_ / "tokens").string() + "\nobjectstore.backend = file\n");
-        env_ = server_->agentEnvironment();
         env_["SOFTHSM2_CONF"] = (work_ / "softhsm2.conf").string();
         env_["PKCS11_MODULE_PATH"] = SOFTHSM2_MODULE;
-        testing::writeFile(work_ / "a.csr", testing::readFile(server_->pkiFile("device.csr")));
+        file("a.csr", pki("device.csr"));
     }
 
     ProcessResult enroll(const std::string& cert, const std::string& key) {
-        return testing::runProcess(CERTKEEP_PROGRAM,
-                                   {"-enroll", "a.csr", "-idevid", cert, "-idevidKey", key, "-engine", "pkcs11"},
-                                   {work_.path(), env_});
+        return runCertkeep({"-enroll", "a.csr", "-idevid", cert, "-idevidKey", key, "-engine", "pkcs11"});
     }
     static std::string tokenCert() { return (*tokenTemplate_ / "device-token.pem").string(); }
     static std::string tokenCertFingerprint() { return testing::readFile(*tokenTemplate_ / "device-token.sha256"); }
 
-    static testing::CertServer* server_;
     static testing::TempDir* tokenTemplate_;
-    testing::TempDir work_;
-    std::map<std::string, std::optional<std::string>> env_;
 };
 
-testing::CertServer* TokenEnrollment::server_ = nullptr;
 testing::TempDir* TokenEnrollment::tokenTemplate_ = nullptr;
 
 TEST_F(TokenEnrollment, TheServerSeesTheDeviceCertificateOfTheTokenKey) {
@@ -73,7 +63,7 @@ TEST_F(TokenEnrollment, TheServerSeesTheDeviceCertificateOfTheTokenKey) {
     // The stand-in's own answer: the request signed by its application CA.
     EXPECT_EQ(result.out.rfind("-----BEGIN CERTIFICATE-----\n", 0), 0u) << result.out;
 
-    const auto requests = server_->requests();
+    const auto requests = server().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["path"], "/api/AppCert/EnrollCert");
     EXPECT_EQ(requests[0]["client"], "panel-hsm-0001");
@@ -82,7 +72,7 @@ TEST_F(TokenEnrollment, TheServerSeesTheDeviceCertificateOfTheTokenKey) {
 }
 
 TEST_F(TokenEnrollment, WithoutTheTokenKeyNoEnrolmentIsMade) {
-    server_->setAnswers({{kEnroll, {{"body", {{"appCert", "-----BEGIN CERTIFICATE-----\nAB\n"}}}}}});
+    server().setAnswers({{kEnroll, {{"body", {{"appCert", "-----BEGIN CERTIFICATE-----\nAB\n"}}}}}});
     struct Case {
         std::string what;
         std::string cert;
@@ -93,7 +83,7 @@ TEST_F(TokenEnrollment, WithoutTheTokenKeyNoEnrolmentIsMade) {
     const Case cases[] = {
         {"wrong PIN", tokenCert(), wrongPin},
         {"no such key in the token", tokenCert(), noSuchKey},
-        {"a certificate over another key", server_->pkiFile("device.pem").string(), kTokenKey},
+        {"a certificate over another key", pkiPath("device.pem"), kTokenKey},
     };
     for (const auto& c : cases) {
         const ProcessResult result = enroll(c.cert, c.key);
@@ -103,7 +93,7 @@ TEST_F(TokenEnrollment, WithoutTheTokenKeyNoEnrolmentIsMade) {
         EXPECT_TRUE(contains(result.err, " Failed to run openssl: ")) << c.what << "\n" << result.err;
         EXPECT_EQ(result.out, "") << c.what;
     }
-    EXPECT_EQ(server_->requests().size(), 0u);
+    EXPECT_EQ(server().requests().size(), 0u);
 }
 
 }  // namespace
