@@ -356,7 +356,7 @@ int main(void) {
     CHECK(SameText(last.operation, "Deactivate"));
     CHECK(unexpected == 0);
     CALL(protocols, 5, OP(void, void*), p);
-    dlclose(handle);
+    UnloadLibrary(handle);
     if (failures != 0) {
         fprintf(stderr, "%d check(s) failed\n", failures);
         return 1;

@@ -184,9 +184,9 @@ static void CheckUnload(int inits, int expectedReleased) {
     for (i = 0; i < inits; ++i) {
         CHECK(Init(module, &complete));
     }
-    CHECK(dlclose(handle) == 0);
-    if (dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD) != NULL) {
-        fprintf(stderr, "library stayed loaded after dlclose\n");
+    CHECK(UnloadLibrary(handle));
+    if (LibraryStillLoaded()) {
+        fprintf(stderr, "library stayed loaded after unloading\n");
         ++failures;
         return;
     }
@@ -206,7 +206,7 @@ int main(void) {
     CHECK(getFactory() == factory);
     CheckFactories(factory);
     CheckModule(factory, GetInterface(factory, "IProtModule"));
-    dlclose(handle);
+    UnloadLibrary(handle);
 
     CheckUnload(1, kServiceCount);
     CheckUnload(2, 0);

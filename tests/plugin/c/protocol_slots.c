@@ -370,7 +370,7 @@ int main(void) {
 
     CHECK(CALL(other, 0, OP(void*, unsigned), 1u) == other); /* slot 0: destroy and free */
     CALL(protocols, 5, OP(void, void*), p);                  /* DestroyProtocol */
-    dlclose(handle);
+    UnloadLibrary(handle);
 
     if (failures != 0) {
         fprintf(stderr, "%d check(s) failed\n", failures);

@@ -1,10 +1,18 @@
 /* Calling boundary objects from C by slot position, the way a host written
  * in C sees them: the object's first word points at its table of operations,
- * vtable[slot], slot 0 first; every operation takes the object first. */
+ * vtable[slot], slot 0 first; every operation takes the object first, in the
+ * slots' calling convention (thiscall on 32-bit Windows). The library is
+ * loaded with the platform's loader: LoadLibrary on Windows, dlopen
+ * elsewhere. */
 #ifndef TAVO_TESTS_SLOT_CALLS_H
 #define TAVO_TESTS_SLOT_CALLS_H
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 #include <stdbool.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -50,9 +58,18 @@ static int failures = 0;
 
 typedef void* (*GetInterfaceFactoryFn)(void);
 
-/* Loads the library and resolves its export; exits with status 1 on failure. */
+/* Loads the library and resolves its export; null (after a message) on failure. */
 static GetInterfaceFactoryFn LoadExport(void** handle) {
     GetInterfaceFactoryFn export_function;
+#ifdef _WIN32
+    FARPROC symbol;
+    *handle = (void*)LoadLibraryA(TAVO_LIBRARY_PATH);
+    if (*handle == NULL) {
+        fprintf(stderr, "LoadLibrary failed: error %lu\n", (unsigned long)GetLastError());
+        return NULL;
+    }
+    symbol = GetProcAddress((HMODULE)*handle, "GetInterfaceFactory");
+#else
     void* symbol;
     *handle = dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     if (*handle == NULL) {
@@ -60,13 +77,36 @@ static GetInterfaceFactoryFn LoadExport(void** handle) {
         return NULL;
     }
     symbol = dlsym(*handle, "GetInterfaceFactory");
+#endif
     if (symbol == NULL) {
         fprintf(stderr, "GetInterfaceFactory not exported\n");
         return NULL;
     }
-    /* POSIX guarantees that a data pointer from dlsym converts to a function pointer. */
+    /* Both loaders hand out an address that converts to the function's type;
+     * copied, since ISO C has no conversion between the two kinds of pointer. */
     memcpy(&export_function, &symbol, sizeof export_function);
     return export_function;
+}
+
+/* Releases the handle of LoadExport; true when the loader accepted it. */
+static inline bool UnloadLibrary(void* handle) {
+#ifdef _WIN32
+    return FreeLibrary((HMODULE)handle) != 0;
+#else
+    return dlclose(handle) == 0;
+#endif
+}
+
+/* Whether the library is still mapped into the process. */
+static inline bool LibraryStillLoaded(void) {
+#ifdef _WIN32
+    const char* name = strrchr(TAVO_LIBRARY_PATH, '/');
+    return GetModuleHandleA(name != NULL ? name + 1 : TAVO_LIBRARY_PATH) != NULL;
+#else
+    void* handle = dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (handle != NULL) dlclose(handle);
+    return handle != NULL;
+#endif
 }
 
 #endif

@@ -155,7 +155,7 @@ int main(void) {
     }
     CheckGostel(protocols);
     CheckIlvetAndJorm(protocols);
-    dlclose(handle);
+    UnloadLibrary(handle);
 
     if (failures != 0) {
         fprintf(stderr, "%d check(s) failed\n", failures);
