@@ -20,9 +20,23 @@ void* Allocate(std::size_t size) noexcept {
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     const auto align = static_cast<std::size_t>(alignment);
+#ifdef _WIN32
+    // The Windows C runtime has no aligned_alloc; its own pair is matched by
+    // FreeAligned.
+    return _aligned_malloc(size == 0 ? 1 : size, align);
+#else
     // aligned_alloc wants a multiple of the alignment.
     const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
     return std::aligned_alloc(align, rounded);
+#endif
+}
+
+void FreeAligned(void* memory) noexcept {
+#ifdef _WIN32
+    _aligned_free(memory);
+#else
+    std::free(memory);
+#endif
 }
 
 void* AllocateOrThrow(std::size_t size) {
@@ -43,7 +57,7 @@ void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
 
 namespace tavo::harness {
 
-long HeapAllocations() { return allocations.load(std::memory_order_seq_cst); }
+long AllocationsCountedHere() { return allocations.load(std::memory_order_seq_cst); }
 
 }  // namespace tavo::harness
 
@@ -68,9 +82,9 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { FreeAligned(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { FreeAligned(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { FreeAligned(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { FreeAligned(memory); }
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(memory); }
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { FreeAligned(memory); }

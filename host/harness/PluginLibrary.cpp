@@ -1,8 +1,8 @@
 #include "PluginLibrary.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
+
+#include "DynamicLoader.h"
 
 namespace tavo::harness {
 
@@ -12,7 +12,7 @@ constexpr const char* kExportName = "GetInterfaceFactory";
 
 PluginLibrary::~PluginLibrary() {
     if (handle_ != nullptr) {
-        dlclose(handle_);
+        loader::Close(handle_);
     }
 }
 
@@ -22,15 +22,14 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
         error = "plug-in file not found: " + path;
         return false;
     }
-    // A path without a slash would make the loader search the library path.
-    const std::string absolute = std::filesystem::absolute(path, status).string();
-    handle_ = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A bare file name would make the loader search its own folders.
+    std::string reason;
+    handle_ = loader::Open(std::filesystem::absolute(path, status), reason);
     if (handle_ == nullptr) {
-        const char* reason = dlerror();
-        error = "cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason");
+        error = "cannot load " + path + ": " + reason;
         return false;
     }
-    void* symbol = dlsym(handle_, kExportName);
+    const loader::AnyFunction symbol = loader::Function(handle_, kExportName);
     if (symbol == nullptr) {
         error = path + " does not export " + kExportName;
         return false;
@@ -45,9 +44,8 @@ bool PluginLibrary::Load(const std::string& path, std::string& error) {
 }
 
 std::string PathBesideProgram(const std::string& relative) {
-    std::error_code status;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", status);
-    const std::filesystem::path directory = status ? std::filesystem::current_path() : self.parent_path();
+    const std::filesystem::path self = loader::RunningProgram();
+    const std::filesystem::path directory = self.empty() ? std::filesystem::current_path() : self.parent_path();
     return (directory / relative).lexically_normal().string();
 }
 

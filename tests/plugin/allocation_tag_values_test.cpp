@@ -1,6 +1,7 @@
 // Reads and writes of values up to 64 bytes allocate nothing on the heap:
 // the TAVO plug-in loaded with the dynamic loader, started on the simulated
-// panel, counted by the program's replaced operator new.
+// panel, counted by the program's replaced operator new (on Windows, where
+// the library has its own, by the library's test variant that counts).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,7 +50,7 @@ protected:
 
     // The call log stays off: it would allocate for every panel call.
     sim::SimulatedPanel panel;
-    harness::PluginLibrary library{TAVO_LIBRARY_PATH};
+    harness::PluginLibrary library{TAVO_COUNTED_LIBRARY_PATH};
     IProtocolFactory* protocols = nullptr;
     IProtocol7* protocol = nullptr;
 };
