@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The Windows part of CI: GoogleTest built with both MinGW-w64 toolchains,
+# TAVO.dll for 32-bit Windows with its binary check, and the plug-in's test
+# programs built for 64-bit Windows, each run once under Wine. The 32-bit
+# slot tests, which run under emulation for many minutes, have their own
+# script (scripts/test-windows-i686-slots.sh). Prints the time of each step.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+step() {
+  local start=$SECONDS
+  "$@"
+  echo "test-windows: $* took $((SECONDS - start)) s"
+}
+
+step bash scripts/build-windows-deps.sh i686 x86_64 >/dev/null
+step cmake --preset windows-i686
+step cmake --build --preset windows-i686
+step ctest --preset windows-i686-check
+step cmake --workflow --preset windows-x64
