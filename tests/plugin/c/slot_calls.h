@@ -8,7 +8,10 @@
 #define TAVO_TESTS_SLOT_CALLS_H
 
 #ifdef _WIN32
+/* Lean, and without the service manager, whose StartService macro would
+ * rename the C host objects' operation of that name. */
 #define WIN32_LEAN_AND_MEAN
+#define NOSERVICE
 #include <windows.h>
 #else
 #include <dlfcn.h>
