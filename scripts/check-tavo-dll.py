@@ -73,11 +73,9 @@ def check_headers(objdump, dll):
         if name.lower() not in SYSTEM_DLLS:
             fail("imports from %s, which is not a system DLL" % name)
     print("PE32 i386, exports %s, imports %s" % (exports, ", ".join(imported)))
-    image_base = int(re.search(r"^ImageBase\s+([0-9a-fA-F]+)", headers, re.MULTILINE).group(1), 16)
-    return image_base
 
 
-def sections(objdump, dll, image_base):
+def sections(objdump, dll):
     """Name -> (start address, size, file offset, is code)."""
     table = {}
     lines = run(objdump, "-h", dll).splitlines()
@@ -90,8 +88,8 @@ def sections(objdump, dll, image_base):
 
 
 def symbols(objdump, dll, section_table):
-    """Address -> demangled name, for the symbols defined in the file's sections."""
-    starts = [None] + [start for start, _, _, _ in section_table.values()]
+    """Two maps of the symbols defined in the file's sections: address -> demangled
+    name (the first name at an address) and name -> address."""
     by_address = {}
     by_name = {}
     order = list(section_table.values())
@@ -103,7 +101,6 @@ def symbols(objdump, dll, section_table):
         address = order[int(m.group(1)) - 1][0] + int(m.group(2), 16)
         by_address.setdefault(address, m.group(3))
         by_name[m.group(3)] = address
-    del starts
     return by_address, by_name
 
 
@@ -252,8 +249,8 @@ def main():
     parser.add_argument("dll")
     arguments = parser.parse_args()
 
-    image_base = check_headers(arguments.objdump, arguments.dll)
-    section_table = sections(arguments.objdump, arguments.dll, image_base)
+    check_headers(arguments.objdump, arguments.dll)
+    section_table = sections(arguments.objdump, arguments.dll)
     names, by_name = symbols(arguments.objdump, arguments.dll, section_table)
     image = Image(arguments.dll, section_table)
     functions = disassembly(arguments.objdump, arguments.dll)
