@@ -12,7 +12,6 @@
 #include "boundary/BoundaryHandle.h"
 #include "fuzz_support.h"
 #include "sysvars/Catalogue.h"
-#include "sysvars/TagSpecificationCatalogue.h"
 #include "sysvars/Tag_TAVO.h"
 #include "tags/DataTypes.h"
 #include "tags/TagHelpers.h"
@@ -94,8 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t valueStart = std::min(size, 1 + textLength + 1);
 
     BoundaryHandle<Tag_TAVO> tag(new Tag_TAVO(specification));
-    const tavo::TagSpecificationCatalogue lookup(catalogue);
-    if (!tag->ParseSpecification(lookup, model)) {
+    if (!tag->ParseSpecification(catalogue, model)) {
         fuzz::Check(!tag->ErrorText().empty());
         return 0;
     }

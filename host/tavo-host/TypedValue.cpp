@@ -308,7 +308,9 @@ Elements ElementsOf(const ValueShape& shape) {
 }
 
 std::string ParseError(const ScalarCodec& codec, std::string_view text, Parsed parsed) {
-    const std::string shown = "\"" + std::string(text) + "\"";
+    // Appended rather than "\"" + ...: GCC 12 at -O3 flags the prefix insert (-Wrestrict, a false positive).
+    std::string shown("\"");
+    shown.append(text).append("\"");
     if (parsed == Parsed::NotAValue) {
         return shown + " is not " + codec.expected;
     }

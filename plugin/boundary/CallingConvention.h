@@ -16,6 +16,10 @@
  */
 #if defined(_WIN32) && defined(__i386__) && defined(__GNUC__)
 #define TAVO_SLOT_CALL __attribute__((thiscall))
+/* GCC applies thiscall to plain functions and function pointers as asked,
+ * but warns that it is "used for non-class method" (-Wattributes under
+ * -pedantic); for C code that warning is the rule, not a mistake. */
+#pragma GCC diagnostic ignored "-Wattributes"
 #else
 #define TAVO_SLOT_CALL
 #endif

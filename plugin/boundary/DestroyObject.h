@@ -12,12 +12,16 @@ namespace tavo {
 template <class Final>
 void* DestroyObject(Final* object, unsigned flags) {
     static_assert(std::is_final_v<Final>, "only a final class destroys itself");
+    // The result is the object's address, kept aside before the object ends:
+    // returning the deleted pointer itself would use it after delete. Kept in
+    // a volatile, as the compiler sees through any other copy of the pointer.
+    void* volatile address = object;
     if ((flags & kDestroyFree) != 0) {
         delete object;
     } else {
         object->~Final();
     }
-    return object;
+    return address;
 }
 
 }  // namespace tavo

@@ -23,13 +23,37 @@ constexpr std::size_t kWriteTagStackBytes = 128;
 constexpr std::size_t kReadTagsRawStackBytes = 128;
 constexpr std::size_t kReadTagsResultsStackBytes = 256;
 
-// Bytes to advance after a request of `count` items starting at `index`: a
-// bit-addressed request fills bits from (index mod 8) on.
-std::size_t RequestBytes(const NaturalItems& natural, std::int64_t index, std::int64_t count) {
-    if (natural.bitAddressed) {
-        return static_cast<std::size_t>((index % 8 + count) / 8);
+// How requests step through a buffer: by whole items of `itemSize` bytes,
+// or by bits, where a request of `count` bits from `at` fills bits from
+// (at mod 8) on.
+struct RequestStep {
+    bool bits;
+    std::int64_t itemSize;
+
+    std::size_t Bytes(std::int64_t at, std::int64_t count) const {
+        return static_cast<std::size_t>(bits ? (at % 8 + count) / 8 : count * itemSize);
     }
-    return static_cast<std::size_t>(count * natural.size);
+};
+
+RequestStep StepOf(const NaturalItems& natural) { return {natural.bitAddressed, natural.size}; }
+constexpr RequestStep kBitSteps{true, 1};
+
+// `count` items or bits from `at`, as requests of at most `limit` each:
+// request(at, position, count) for every piece, `position` advancing
+// through the buffer. Stops at the first request that fails.
+template <class Byte, class Request>
+bool RequestInPieces(std::int64_t at, std::int64_t count, std::int64_t limit, RequestStep step, Byte* position,
+                     Request request) {
+    for (std::int64_t remaining = count; remaining > 0;) {
+        const std::int64_t piece = std::min(remaining, limit);
+        if (!request(static_cast<std::int32_t>(at), position, static_cast<std::int32_t>(piece))) {
+            return false;
+        }
+        position += step.Bytes(at, piece);
+        at += piece;
+        remaining -= piece;
+    }
+    return true;
 }
 
 void ReverseGroups(std::uint8_t* buffer, std::int32_t byteCount, std::int32_t width) {
@@ -102,18 +126,11 @@ bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t by
         return Refuse(kScratchBufferUnavailable);
     }
 
-    const std::int64_t limit = RequestLimit(GetMaxElementsPerRequest(tag, false));
-    std::uint8_t* position = raw.Data();
-    for (std::int64_t remaining = count; remaining > 0;) {
-        const std::int64_t chunk = std::min(remaining, limit);
-        if (!ReadElements(tag, static_cast<std::int32_t>(index), position, static_cast<std::int32_t>(chunk))) {
-            return false;
-        }
-        position += RequestBytes(natural, index, chunk);
-        index += chunk;
-        remaining -= chunk;
-    }
-    if (!DeviceSwap(tag, raw.Data(), static_cast<std::int32_t>(bufferSize))) {
+    const bool read = RequestInPieces(index, count, RequestLimit(GetMaxElementsPerRequest(tag, false)),
+                                      StepOf(natural), raw.Data(), [&](std::int32_t at, void* data, std::int32_t n) {
+                                          return ReadElements(tag, at, data, n);
+                                      });
+    if (!read || !DeviceSwap(tag, raw.Data(), static_cast<std::int32_t>(bufferSize))) {
         return false;
     }
     std::memcpy(destination, raw.Data() + offset, static_cast<std::size_t>(byteCount));
@@ -121,35 +138,18 @@ bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t by
 }
 
 bool ProtgenProtocol::ReadBits(ITag* tag, void* buffer, std::int32_t bitCount) {
-    std::int64_t address = BitAddress(*tag);
-    const std::int64_t limit = RequestLimit(GetMaxBitsPerRequest(tag, false));
-    auto* position = static_cast<std::uint8_t*>(buffer);
-    for (std::int64_t remaining = bitCount; remaining > 0;) {
-        const std::int64_t chunk = std::min(remaining, limit);
-        if (!ReadBitsRaw(tag, static_cast<std::int32_t>(address), position, static_cast<std::int32_t>(chunk))) {
-            return false;
-        }
-        position += (address % 8 + chunk) / 8;
-        address += chunk;
-        remaining -= chunk;
-    }
-    return true;
+    return RequestInPieces(BitAddress(*tag), bitCount, RequestLimit(GetMaxBitsPerRequest(tag, false)), kBitSteps,
+                           static_cast<std::uint8_t*>(buffer), [&](std::int32_t at, void* data, std::int32_t n) {
+                               return ReadBitsRaw(tag, at, data, n);
+                           });
 }
 
 bool ProtgenProtocol::WriteBits(ITag* tag, const void* buffer, std::int32_t bitCount) {
-    std::int64_t address = BitAddress(*tag);
-    const std::int64_t limit = RequestLimit(GetMaxBitsPerRequest(tag, true));
-    const auto* position = static_cast<const std::uint8_t*>(buffer);
-    for (std::int64_t remaining = bitCount; remaining > 0;) {
-        const std::int64_t chunk = std::min(remaining, limit);
-        if (!WriteBitsRaw(tag, static_cast<std::int32_t>(address), position, static_cast<std::int32_t>(chunk))) {
-            return false;
-        }
-        position += (address % 8 + chunk) / 8;
-        address += chunk;
-        remaining -= chunk;
-    }
-    return true;
+    return RequestInPieces(BitAddress(*tag), bitCount, RequestLimit(GetMaxBitsPerRequest(tag, true)), kBitSteps,
+                           static_cast<const std::uint8_t*>(buffer),
+                           [&](std::int32_t at, const void* data, std::int32_t n) {
+                               return WriteBitsRaw(tag, at, data, n);
+                           });
 }
 
 bool ProtgenProtocol::NeedsPreRead(ITag* tag) {
@@ -224,19 +224,11 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
         return false;
     }
 
-    const std::int64_t limit = RequestLimit(GetMaxElementsPerRequest(tag, true));
-    std::int64_t at = index;
-    const std::uint8_t* position = buffer;
-    for (std::int64_t remaining = items; remaining > 0;) {
-        const std::int64_t chunk = std::min(remaining, limit);
-        if (!WriteElements(tag, static_cast<std::int32_t>(at), position, static_cast<std::int32_t>(chunk))) {
-            return false;
-        }
-        position += RequestBytes(natural, at, chunk);
-        at += chunk;
-        remaining -= chunk;
-    }
-    return true;
+    return RequestInPieces(index, items, RequestLimit(GetMaxElementsPerRequest(tag, true)), StepOf(natural),
+                           static_cast<const std::uint8_t*>(buffer),
+                           [&](std::int32_t at, const void* data, std::int32_t n) {
+                               return WriteElements(tag, at, data, n);
+                           });
 }
 
 bool ProtgenProtocol::WriteBlock(ITag* tag, const void* data, std::int32_t byteCount) {

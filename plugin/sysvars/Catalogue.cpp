@@ -102,10 +102,16 @@ Catalogue BuildCatalogue() {
         }
     }
 
+    // Every row of every family in catalogue order: the element rules are
+    // resolved once into a table in this order (ElementHandlerTable.cpp).
+    std::int32_t handlerIndex = 0;
     Catalogue catalogue;
     for (ModelFamily& family : families) {
         family.maxGroupTags = 0;
         family.maxGroupBytes = 0;
+        for (MemoryType& entry : family.memoryTypes) {
+            entry.handlerIndex = handlerIndex++;
+        }
         catalogue.AddFamily(family);
     }
     return catalogue;

@@ -40,9 +40,10 @@ struct ElementHandler {
 // record is used: keys point into it.
 ElementHandler ResolveElementHandler(const char* name);
 
-// The record for a memory type: looked up among those of the shared
-// catalogue (the table's own record, not a copy), resolved on the spot into
-// `resolved` for any other.
+// The record for a memory type: for a row of a catalogue made by
+// BuildCatalogue (all number their rows alike) the shared table's record at
+// its handlerIndex, not a copy; resolved on the spot into `resolved` for any
+// other memory type.
 const ElementHandler& ElementHandlerFor(const MemoryType& memoryType, ElementHandler& resolved);
 
 // The pieces of a record: the rule of each side and the arguments the name

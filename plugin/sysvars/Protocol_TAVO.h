@@ -14,6 +14,7 @@
 #include "config/ConfigParser.h"
 #include "framework/ProtgenProtocol.h"
 #include "sysvars/Catalogue.h"
+#include "sysvars/ElementHandler.h"
 
 namespace tavo {
 
@@ -68,6 +69,10 @@ public:
     bool IsStarted() const { return started_; }
 
 private:
+    // The rules of the tag's memory type for an element request; null after
+    // refusing it (not started, no memory type).
+    const ElementHandler* ElementRules(ITag* tag, ElementHandler& resolved);
+
     // The model families and their memory types: one immutable table shared
     // by every protocol object, so that creating a protocol stays cheap.
     const Catalogue& catalogue_ = SharedCatalogue();

@@ -17,30 +17,31 @@ const MemoryType* MemoryTypeOf(ITag* tag) {
 
 }  // namespace
 
-bool Protocol_TAVO::ReadElements(ITag* tag, std::int32_t index, void* buffer, std::int32_t count) {
+const ElementHandler* Protocol_TAVO::ElementRules(ITag* tag, ElementHandler& resolved) {
     if (!started_ || deviceServices_ == nullptr) {
-        return Refuse(kProtocolNotStarted);
+        Refuse(kProtocolNotStarted);
+        return nullptr;
     }
     const MemoryType* memoryType = MemoryTypeOf(tag);
     if (memoryType == nullptr) {
-        return Refuse(kUnknownMemoryType);
+        Refuse(kUnknownMemoryType);
+        return nullptr;
     }
+    return &ElementHandlerFor(*memoryType, resolved);
+}
+
+bool Protocol_TAVO::ReadElements(ITag* tag, std::int32_t index, void* buffer, std::int32_t count) {
     ElementHandler resolved;
-    const ElementHandler& handler = ElementHandlerFor(*memoryType, resolved);
-    return handler.read(handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, buffer);
+    const ElementHandler* handler = ElementRules(tag, resolved);
+    return handler != nullptr &&
+           handler->read(*handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, buffer);
 }
 
 bool Protocol_TAVO::WriteElements(ITag* tag, std::int32_t index, const void* data, std::int32_t count) {
-    if (!started_ || deviceServices_ == nullptr) {
-        return Refuse(kProtocolNotStarted);
-    }
-    const MemoryType* memoryType = MemoryTypeOf(tag);
-    if (memoryType == nullptr) {
-        return Refuse(kUnknownMemoryType);
-    }
     ElementHandler resolved;
-    const ElementHandler& handler = ElementHandlerFor(*memoryType, resolved);
-    return handler.write(handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, data);
+    const ElementHandler* handler = ElementRules(tag, resolved);
+    return handler != nullptr &&
+           handler->write(*handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, data);
 }
 
 }  // namespace tavo

@@ -4,7 +4,6 @@
 #include "boundary/BoundaryHandle.h"
 #include "config/NodeParams.h"
 #include "sysvars/Protocol_TAVO.h"
-#include "sysvars/TagSpecificationCatalogue.h"
 #include "sysvars/Tag_TAVO.h"
 
 namespace tavo {
@@ -21,8 +20,7 @@ ITag* Protocol_TAVO::NewTag(const char* specification) {
     const char* text = specification != nullptr ? specification : "";
     try {
         BoundaryHandle<Tag_TAVO> tag(new Tag_TAVO(text));
-        const TagSpecificationCatalogue catalogue(catalogue_);
-        if (!tag->ParseSpecification(catalogue, config_.GetNodeParams(kGlobalNode).model)) {
+        if (!tag->ParseSpecification(catalogue_, config_.GetNodeParams(kGlobalNode).model)) {
             SetTagUriError(tag->Specification(), tag->ErrorText().c_str());
             return nullptr;
         }

@@ -27,6 +27,10 @@ struct MemoryType {
     std::int32_t minIndex = 0;
     std::int32_t maxIndex = 0;
     bool bitReads = false;
+    // Where a protocol keeps what it resolved for this row of its shared
+    // catalogue (the system-variables protocol: the row's element rules);
+    // -1 for a memory type made elsewhere, which is resolved on use.
+    std::int32_t handlerIndex = -1;
 };
 
 struct ModelFamily {
