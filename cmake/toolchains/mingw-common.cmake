@@ -14,6 +14,10 @@ foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 endforeach()
 
+# Only static libraries are built for these targets; told so, FindOpenSSL
+# adds the system libraries a static OpenSSL needs (Winsock, CryptoAPI).
+set(OPENSSL_USE_STATIC_LIBS TRUE)
+
 # Libraries come from the MinGW sysroot and from prefixes built for this
 # target, never from the build machine's own /usr. A cache variable, because
 # a toolchain file that set()s CMAKE_FIND_ROOT_PATH overrides the command line.
