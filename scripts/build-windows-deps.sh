@@ -105,7 +105,7 @@ cached_build() {
   local triple="$1" name="$2" key="$3" builder="$4"
   shift 4
   local dest="$windows_cache/deps/$triple/$name-$key"
-  with_cache_lock "$dest.lock" fill_cache "$dest" "$builder" "$@" || return 1
+  with_cache_lock "$dest.lock" fill_cache "$dest" "$builder" "$@" || return
   echo "$dest"
 }
 
@@ -117,7 +117,13 @@ fill_cache() {
   rm -rf "$work" "$dest.partial"
   mkdir -p "$work"
   log "building $(basename "$dest")"
-  "$builder" "$dest.partial" "$work" "$@" || { log "building $(basename "$dest") failed"; return 1; }
+  local status=0
+  "$builder" "$dest.partial" "$work" "$@" || status=$?
+  if [ $status -ne 0 ]; then
+    log "building $(basename "$dest") failed"
+    rm -rf "$work" "$dest.partial"
+    return $status
+  fi
   mv "$dest.partial" "$dest"
   rm -rf "$work"
   log "built $(basename "$dest") in $((SECONDS - start)) s"
@@ -125,7 +131,8 @@ fill_cache() {
 
 # build_from_debian_source TRIPLE PACKAGE BINARY KEY_SUFFIX BUILDER [ARGS]:
 # builds the source package at the version of the installed BINARY package;
-# when the archive no longer serves that version, the newest one it does.
+# when the archive no longer serves that version, the newest one it does
+# (only a failed download moves on to another version, never a failed build).
 # The cache entry for the installed version is a link to the build, so a
 # warm cache is found without the network.
 build_from_debian_source() {
@@ -136,9 +143,12 @@ build_from_debian_source() {
   link="$windows_cache/deps/$triple/$package-$wanted$suffix"
   if [ -d "$link" ]; then readlink -f "$link"; return 0; fi
   prepare_sources
-  local version dest
+  local version dest status
   for version in "$wanted" $(source_versions "$package" | grep -vxF "$wanted"); do
-    if dest="$(cached_build "$triple" "$package" "$version$suffix" fetch_and_build "$package" "$version" "$builder" "$@")"; then
+    status=0
+    dest="$(cached_build "$triple" "$package" "$version$suffix" \
+              fetch_and_build "$package" "$version" "$builder" "$@")" || status=$?
+    if [ $status -eq 0 ]; then
       if [ "$version" != "$wanted" ]; then
         log "warning: $package $wanted is not served by the archive; built $version instead"
         ln -sfn "$(basename "$dest")" "$link"
@@ -146,14 +156,19 @@ build_from_debian_source() {
       echo "$dest"
       return 0
     fi
+    if [ $status -ne "$not_served" ]; then fail "$package $version did not build"; fi
   done
-  fail "no version of the $package source package could be built"
+  fail "the archive serves no version of the $package source package"
 }
 
+not_served=3
 fetch_and_build() {  # PREFIX WORK PACKAGE VERSION BUILDER [ARGS]
   local prefix="$1" work="$2" package="$3" version="$4" builder="$5"
   shift 5
-  fetch_source "$package" "$version" "$work" || { log "cannot fetch $package $version"; return 1; }
+  if ! fetch_source "$package" "$version" "$work"; then
+    log "the archive does not serve $package $version"
+    return "$not_served"
+  fi
   "$builder" "$prefix" "$work/source" "$@"
 }
 
