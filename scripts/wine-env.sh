@@ -25,11 +25,11 @@ wine32_loader_dir="$windows_cache/wine-$wine_version/loader32"
 wine32_wrapper="$wine32_loader_dir/lib/wine/wine-q"
 
 # Starting a Wine process costs seconds when no server runs for its prefix:
-# the server, then Wine's own services, start first. Runs start a server that
-# stays TAVO_WINE_LINGER seconds (default 30) after the last program ends, and
-# start the services with their output detached, since they would otherwise
-# hold the first program's output pipes open until the server ends. Neither
-# may keep the lock's descriptor (9) either.
+# the server, then Wine's own services, start first. The 64-bit runner starts
+# a server that stays TAVO_WINE_LINGER seconds (default 30) after the last
+# program ends, and starts the services with their output detached, since
+# they would otherwise hold the first program's output pipes open until the
+# server ends. Neither may keep the lock's descriptor (9) either.
 wine_warm_up() {  # PREFIX LOADER
   if WINEPREFIX="$1" "$wine_libdir/wineserver64" -p"${TAVO_WINE_LINGER:-30}" \
        </dev/null >/dev/null 2>&1 9>&-; then
@@ -37,12 +37,7 @@ wine_warm_up() {  # PREFIX LOADER
   fi
 }
 
-# wine_run PREFIX LOADER SETUP_ARG PROGRAM [ARGS...]: runs the program in the
-# prefix, making the prefix first if needed, and exits with its exit status.
-wine_run() {
-  local prefix="$1" loader="$2" bits="$3"
-  shift 3
-  if [ ! -f "$prefix/.complete" ]; then bash "$(dirname "${BASH_SOURCE[0]}")/wine-setup.sh" "$bits"; fi
-  with_cache_lock "$prefix.lock" wine_warm_up "$prefix" "$loader"
-  WINEPREFIX="$prefix" exec "$loader" "$@"
+# wine_ensure_prefix BITS PREFIX: makes the prefix on first use.
+wine_ensure_prefix() {
+  if [ ! -f "$2/.complete" ]; then bash "$(dirname "${BASH_SOURCE[0]}")/wine-setup.sh" "$1"; fi
 }
