@@ -8,7 +8,9 @@ tunnel program running, for a bounded time (two minutes by default). Around it:
     for a pass and started again on the same port;
   - the tunnel program crashes (SIGSEGV) one second after every start, so each
     valid pass starts a new one;
-  - a process named HMI.exe stands in for the HMI runtime.
+  - a process named HMI.exe stands in for the HMI runtime;
+  - the trust anchors are the system's CA bundle and the stand-in's CA, so
+    that loading them costs about what it costs on a device.
 The daemon's passes are 5 seconds apart, so two minutes make about 24 passes.
 
 After each pass the script samples the daemon from /proc: its own CPU time,
@@ -50,6 +52,7 @@ SETTLE_AFTER_PING = 2.5
 CYCLE = ("valid", "valid", "revoked", "down")
 APP_CERT = "app_cert.pem"
 CUSTOMER_CERT = "customer-system-eval-sw_app_key_cert.pem"
+SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"  # Debian's ca-certificates
 
 PING_METER = """#!/usr/bin/env python3
 # Runs the real ping and records its CPU time (user and system, seconds).
@@ -240,24 +243,27 @@ def mib(kib):
 
 def report(samples, leftovers, exit_status, per_pass):
     first, last = samples[0], samples[-1]
-    later = samples[1:]
-    passes = len(later)
+    # Memory is compared between passes of the same phase: while the server is
+    # down the pages it shares with the daemon count as private.
+    end = max(number for number, sample in enumerate(samples) if sample.phase == first.phase)
+    passes = len(samples) - 1
     phases = ("valid", "revoked", "down")
     print("passes: %d (%s)" % (len(samples), ", ".join(
         "%d %s" % (sum(1 for s in samples if s.phase == phase), phase) for phase in phases)))
+    last_alike = samples[end]
     rows = [
-        ("resident", mib(first.rss_kib), mib(last.rss_kib)),
-        ("  private", mib(first.private_kib), mib(last.private_kib)),
-        ("    written", mib(first.dirty_kib), mib(last.dirty_kib)),
-        ("  shared", mib(first.shared_kib), mib(last.shared_kib)),
-        ("high-water mark", mib(first.hwm_kib), mib(last.hwm_kib)),
-        ("open descriptors", first.descriptors, last.descriptors),
-        ("threads", first.threads, last.threads),
-        ("children", len(first.children), len(last.children)),
+        ("resident", mib(first.rss_kib), mib(last_alike.rss_kib)),
+        ("  private", mib(first.private_kib), mib(last_alike.private_kib)),
+        ("    written", mib(first.dirty_kib), mib(last_alike.dirty_kib)),
+        ("  shared", mib(first.shared_kib), mib(last_alike.shared_kib)),
+        ("high-water mark", mib(first.hwm_kib), mib(last_alike.hwm_kib)),
+        ("open descriptors", first.descriptors, last_alike.descriptors),
+        ("threads", first.threads, last_alike.threads),
+        ("children", len(first.children), len(last_alike.children)),
     ]
-    print("%-18s %12s %12s" % ("after pass", "1", str(len(samples))))
-    for name, start, end in rows:
-        print("%-18s %12s %12s" % (name, start, end))
+    print("%-18s %12s %12s" % ("after pass", "1", str(end + 1)))
+    for name, at_start, at_end in rows:
+        print("%-18s %12s %12s" % (name, at_start, at_end))
     if passes:
         print("daemon CPU per pass: %.1f ms (passes 2 to %d)" % ((last.cpu - first.cpu) * 1000 / passes, len(samples)))
         for phase in phases:
@@ -298,12 +304,20 @@ def soak(certkeep, seconds, per_pass):
         os.symlink(shutil.which("sleep"), os.path.join(tools, "HMI.exe"))
         hmi = subprocess.Popen([os.path.join(tools, "HMI.exe"), str(int(seconds) + 120)])
 
+        # The anchors a device has (the system's bundle) and the stand-in's CA,
+        # so that loading them costs what it costs on a device.
+        anchors = os.path.join(work, "anchors.pem")
+        with open(anchors, "w", encoding="utf-8") as out:
+            for source in (SYSTEM_BUNDLE, os.path.join(server.state_dir, "pki", "ca.pem")):
+                if os.path.exists(source):
+                    with open(source, encoding="utf-8") as handle:
+                        out.write(handle.read())
         ping_log = os.path.join(work, "ping-cpu.log")
         env = dict(os.environ)
         env.pop("SSL_CERT_DIR", None)
         env.update({
             "SERVER_HOST": "127.0.0.1", "SERVER_PORT": str(server.port),
-            "SSL_CERT_FILE": os.path.join(server.state_dir, "pki", "ca.pem"),
+            "SSL_CERT_FILE": anchors,
             "STUNNEL_EXE": tunnel, "SOAK_REAL_PING": shutil.which("ping"), "SOAK_PING_LOG": ping_log,
             "PATH": tools + os.pathsep + env.get("PATH", ""),
         })
