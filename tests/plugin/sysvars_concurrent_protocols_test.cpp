@@ -1,0 +1,120 @@
+// Several protocol objects of the loaded library, each driven by its own
+// thread one call at a time, as the host contract allows: every object keeps
+// its own tags, values and error state, while the catalogue, the module's
+// services and the library-wide status block are shared.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LoadedTavo.h"
+#include "SimulatedPanel.h"
+#include "StandInHostFactory.h"
+#include "boundary/ControlCode.h"
+#include "boundary/IProtModule.h"
+#include "boundary/IProtocol.h"
+#include "boundary/IProtocolFactory.h"
+
+namespace tavo::testing {
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kRounds = 150;
+
+// Failures are counted per thread and checked on the test's thread.
+struct ThreadReport {
+    int failures = 0;
+    std::string first;
+
+    void Expect(bool condition, const std::string& what) {
+        if (condition) return;
+        if (failures++ == 0) first = what;
+    }
+};
+
+class ConcurrentProtocols : public ::testing::Test {
+protected:
+    ConcurrentProtocols() : host(kAllServices) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(library.Loaded());
+        module = static_cast<IProtModule*>(library.Factory()->GetInterface("IProtModule"));
+        protocols = static_cast<IProtocolFactory*>(library.Factory()->GetInterface("IProtocolFactory"));
+        ASSERT_TRUE(module->Init(&host));
+        for (IProtocol*& protocol : objects) {
+            protocol = protocols->CreateProtocol("TAVO");
+            ASSERT_NE(protocol, nullptr);
+        }
+    }
+    void TearDown() override {
+        for (IProtocol* protocol : objects) {
+            if (protocol != nullptr) protocols->DestroyProtocol(protocol);
+        }
+        if (module != nullptr) {
+            module->Exit();
+        }
+    }
+
+    LoadedTavo library;
+    StandInHostFactory host;
+    IProtModule* module = nullptr;
+    IProtocolFactory* protocols = nullptr;
+    std::array<IProtocol*, kThreads> objects{};
+    std::array<sim::SimulatedPanel, kThreads> panels;
+};
+
+// One thread's life with its protocol: configured, given its panel, started,
+// values written and read back through tags and through the console, a
+// refused tag whose error text must be this object's, the status block set
+// and read, and stopped again.
+void DriveProtocol(IProtocol& protocol, DeviceServices& panel, std::int32_t id, ThreadReport& report) {
+    report.Expect(protocol.Configure("CfgVer=1 model=Gostel"), "Configure");
+    DeviceServices* device = &panel;
+    report.Expect(protocol.Control(ControlCode::DeviceServices, &device), "device services");
+    report.Expect(protocol.Start(), "Start");
+    ITag* value = protocol.CreateTag(("RET_MEM?" + std::to_string(4 * id) + "?int").c_str());
+    report.Expect(value != nullptr, "CreateTag");
+    if (value == nullptr) return;
+
+    const std::string missing = "NOPE" + std::to_string(id) + "?0?int";
+    std::array<char, 256> answer{};
+    for (std::int32_t round = 0; round < kRounds; ++round) {
+        const std::int32_t written = id * 1000000 + round;
+        std::int32_t read = -1;
+        report.Expect(protocol.WriteTag(value, &written) && protocol.ReadTag(value, &read) && read == written,
+                      "value read back");
+
+        std::array<std::int32_t, 9> words{};
+        words.fill(written);
+        report.Expect(protocol.Control(ControlCode::SetStatus, words.data()), "status words");
+
+        protocol.ConsoleCommand(("write RET_MEM?" + std::to_string(4 * id) + "?int 01020304").c_str(), answer.data(),
+                                static_cast<std::int32_t>(answer.size()));
+        report.Expect(std::string(answer.data()) == "written ok\n", "console write");
+        report.Expect(protocol.ReadTag(value, &read) && read == 0x04030201, "console write read back");
+
+        report.Expect(protocol.CreateTag(missing.c_str()) == nullptr, "refused tag");
+        const std::string error = protocol.GetLastErrorText();
+        report.Expect(error.find(missing) != std::string::npos, "own error text: " + error);
+    }
+    report.Expect(protocol.Stop(), "Stop");
+}
+
+TEST_F(ConcurrentProtocols, EachObjectOnItsOwnThreadKeepsItsOwnState) {
+    std::array<ThreadReport, kThreads> reports;
+    std::vector<std::thread> threads;
+    for (std::int32_t id = 0; id < kThreads; ++id) {
+        threads.emplace_back(DriveProtocol, std::ref(*objects[id]), std::ref(panels[id]), id, std::ref(reports[id]));
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::int32_t id = 0; id < kThreads; ++id) {
+        EXPECT_EQ(reports[id].failures, 0) << "thread " << id << ", first: " << reports[id].first;
+    }
+    objects[0]->Control(ControlCode::ClearStatus, nullptr);
+}
+
+}  // namespace
+}  // namespace tavo::testing
