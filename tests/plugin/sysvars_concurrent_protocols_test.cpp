@@ -10,13 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "LoadedTavo.h"
+#include "HostFactory.h"
+#include "PluginLibrary.h"
 #include "SimulatedPanel.h"
-#include "StandInHostFactory.h"
 #include "boundary/ControlCode.h"
 #include "boundary/IProtModule.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
+#include "host_service_names.h"
 
 namespace tavo::testing {
 namespace {
@@ -37,12 +38,12 @@ struct ThreadReport {
 
 class ConcurrentProtocols : public ::testing::Test {
 protected:
-    ConcurrentProtocols() : host(kAllServices) {}
+    ConcurrentProtocols() : host(harness::NumberedServices(kAllServices)) {}
 
     void SetUp() override {
         ASSERT_TRUE(library.Loaded());
-        module = static_cast<IProtModule*>(library.Factory()->GetInterface("IProtModule"));
-        protocols = static_cast<IProtocolFactory*>(library.Factory()->GetInterface("IProtocolFactory"));
+        module = library.Get<IProtModule>("IProtModule");
+        protocols = library.Get<IProtocolFactory>("IProtocolFactory");
         ASSERT_TRUE(module->Init(&host));
         for (IProtocol*& protocol : objects) {
             protocol = protocols->CreateProtocol("TAVO");
@@ -58,8 +59,8 @@ protected:
         }
     }
 
-    LoadedTavo library;
-    StandInHostFactory host;
+    harness::PluginLibrary library{TAVO_LIBRARY_PATH};
+    harness::HostFactory host;
     IProtModule* module = nullptr;
     IProtocolFactory* protocols = nullptr;
     std::array<IProtocol*, kThreads> objects{};
