@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "HexBytes.h"
+
 namespace tavo::sim {
 
 void CallLog::Add(std::string_view operation, std::string_view text, std::initializer_list<std::int64_t> numbers,
@@ -14,7 +16,29 @@ void CallLog::Add(std::string_view operation, std::string_view text, std::initia
         const auto* first = static_cast<const std::uint8_t*>(bytes);
         call.bytes.assign(first, first + byteCount);
     }
-    calls_.push_back(std::move(call));
+    if (sink_) {
+        sink_(call);
+    } else {
+        calls_.push_back(std::move(call));
+    }
+}
+
+std::string FormatCall(const PanelCall& call) {
+    std::string line = call.operation + "(";
+    const char* separator = "";
+    if (!call.text.empty()) {
+        line += "\"" + call.text + "\"";
+        separator = ", ";
+    }
+    for (std::int64_t number : call.numbers) {
+        line += separator + std::to_string(number);
+        separator = ", ";
+    }
+    line += ")";
+    if (!call.bytes.empty()) {
+        line += ' ' + HexText(call.bytes);
+    }
+    return line;
 }
 
 std::vector<PanelCall> CallLog::CallsTo(std::string_view operation) const {

@@ -3,6 +3,7 @@
 // default, so that a long-running host and allocation counts are unaffected.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct PanelCall {
 class CallLog {
 public:
     void Enable(bool on) { enabled_ = on; }
+    // While enabled, each call goes to `sink` as it is made instead of
+    // being kept, so that a long run does not pile them up; null keeps them again.
+    void StreamTo(std::function<void(const PanelCall&)> sink) { sink_ = std::move(sink); }
     bool Enabled() const { return enabled_; }
     void Clear() { calls_.clear(); }
 
@@ -34,6 +38,12 @@ public:
 private:
     bool enabled_ = false;
     std::vector<PanelCall> calls_;
+    std::function<void(const PanelCall&)> sink_;
 };
+
+// One line: the operation with its text and numbers as arguments, then the
+// bytes a write handed over in hex: WriteRetentive(16, 4) 2a000000,
+// ReadWifi("WIFI_ID", 33).
+std::string FormatCall(const PanelCall& call);
 
 }  // namespace tavo::sim

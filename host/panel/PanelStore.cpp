@@ -39,8 +39,8 @@ bool PanelBlock::Write(std::int32_t index, std::int32_t count, const void* data)
     return true;
 }
 
-void PanelStore::Define(std::string name, std::int32_t itemBits, std::vector<std::uint8_t> bytes) {
-    blocks_[std::move(name)] = PanelBlock{itemBits, std::move(bytes)};
+void PanelStore::Define(std::string name, std::int32_t itemBits, std::vector<std::uint8_t> bytes, BlockKind kind) {
+    blocks_[std::move(name)] = PanelBlock{itemBits, std::move(bytes), kind};
 }
 
 PanelBlock* PanelStore::Find(std::string_view name) {

@@ -11,9 +11,13 @@
 
 namespace tavo::sim {
 
+// What the items of a block hold, for the panel state file.
+enum class BlockKind { Integer, Real, Text };
+
 struct PanelBlock {
     std::int32_t itemBits = 8;  // 1 for bit-addressed variables
     std::vector<std::uint8_t> bytes;
+    BlockKind kind = BlockKind::Integer;
 
     // Copies `count` items from item `index`; what lies past the block's end
     // is left as it was (texts shorter than asked are padded by the caller's
@@ -27,7 +31,8 @@ struct PanelBlock {
 class PanelStore {
 public:
     // Adds or replaces a block.
-    void Define(std::string name, std::int32_t itemBits, std::vector<std::uint8_t> bytes);
+    void Define(std::string name, std::int32_t itemBits, std::vector<std::uint8_t> bytes,
+                BlockKind kind = BlockKind::Integer);
     PanelBlock* Find(std::string_view name);
     const PanelBlock* Find(std::string_view name) const;
 

@@ -121,11 +121,24 @@ std::vector<std::uint8_t> Bytes(const Row& row) {
     return bytes;
 }
 
+BlockKind KindOf(const Row& row) {
+    switch (row.kind) {
+    case Kind::Real32:
+    case Kind::Real64:
+        return BlockKind::Real;
+    case Kind::Text:
+        return BlockKind::Text;
+    case Kind::Number:
+        break;
+    }
+    return BlockKind::Integer;
+}
+
 }  // namespace
 
 void DefinePanelVariables(PanelStore& store) {
     for (const Row& row : kRows) {
-        store.Define(row.name, row.itemBits, Bytes(row));
+        store.Define(row.name, row.itemBits, Bytes(row), KindOf(row));
     }
     // Repeated rows: bytes W8..W56, debug-buffer entries 1..10, Nosk points.
     for (int number = 8; number <= 56; ++number) {
@@ -136,7 +149,7 @@ void DefinePanelVariables(PanelStore& store) {
     }
     store.Define("DB_ST", 8, std::vector<std::uint8_t>(11, 0));
     store.Define("DB_EC", 8, std::vector<std::uint8_t>(11, 0));
-    store.Define("DB_MS", 8, std::vector<std::uint8_t>(11 * 32, 0));
+    store.Define("DB_MS", 8, std::vector<std::uint8_t>(11 * 32, 0), BlockKind::Text);
     for (char letter : {'I', 'L', 'O'}) {
         for (int number = 0; number <= 9; ++number) {
             store.Define(std::string("Nosk") + letter + std::to_string(number), 8, {0});

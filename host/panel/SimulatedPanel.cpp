@@ -1,5 +1,6 @@
 #include "SimulatedPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,8 +8,21 @@ namespace tavo::sim {
 
 namespace {
 
-constexpr const char* kServiceNames[] = {"cloud", "x11vnc", "telnet", "mobile"};
+constexpr std::string_view kServiceNames[] = {"cloud", "x11vnc", "telnet", "mobile"};
 constexpr std::int32_t kModuleSlots = 4;
+// Features that are operations rather than stored variables.
+constexpr std::string_view kOperationFeatures[] = {
+    "Activate",    "Deactivate", "GetTemperature", "GetSensorHU",     "GetPressure", "GetLight",
+    "GetProximity", "GetCurrent", "GetVoltage",    "SetCanSleepMode", "LED",
+};
+constexpr std::string_view kModules[] = {"JQ14", "JQ15"};
+constexpr std::string_view kSensors[] = {"Temperature/1", "Temperature/4", "Humidity/1", "Humidity/4", "Pressure",
+                                          "Light",         "Proximity",     "Current",    "Voltage"};
+
+template <std::size_t N>
+bool Contains(const std::string_view (&names)[N], std::string_view name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
 constexpr std::int32_t kDebugMessageBytes = 32;
 
 // A key made of parts, without touching the heap.
@@ -42,8 +56,8 @@ private:
 
 SimulatedPanel::SimulatedPanel() {
     DefinePanelVariables(store_);
-    for (const char* name : kServiceNames) {
-        services_.emplace(name, std::make_unique<SimulatedService>(name, log_));
+    for (std::string_view name : kServiceNames) {
+        services_.emplace(name, std::make_unique<SimulatedService>(std::string(name), log_));
     }
 }
 
@@ -56,6 +70,20 @@ void SimulatedPanel::SetAbsent(std::string_view feature, bool absent) {
 }
 
 bool SimulatedPanel::IsAbsent(std::string_view feature) const { return absent_.find(feature) != absent_.end(); }
+
+bool SimulatedPanel::IsKnownFeature(std::string_view feature) const {
+    if (store_.Find(feature) != nullptr || Contains(kOperationFeatures, feature) || IsPanelService(feature)) {
+        return true;
+    }
+    // A plug-in module by its slot digit: JQ14#1 .. JQ15#4.
+    const std::size_t hash = feature.find('#');
+    return hash != std::string_view::npos && Contains(kModules, feature.substr(0, hash)) &&
+           feature.size() == hash + 2 && feature[hash + 1] >= '1' && feature[hash + 1] < '1' + kModuleSlots;
+}
+
+bool SimulatedPanel::IsSensor(std::string_view sensor) { return Contains(kSensors, sensor); }
+
+bool SimulatedPanel::IsPanelService(std::string_view name) { return Contains(kServiceNames, name); }
 
 void SimulatedPanel::SetSensorNotReady(std::string_view sensor, bool notReady) {
     auto held = heldSensorValues_.find(sensor);

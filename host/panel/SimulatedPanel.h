@@ -48,14 +48,19 @@ public:
     // slot digit ("JQ14#2", "JQ15#1").
     void SetAbsent(std::string_view feature, bool absent = true);
     bool IsAbsent(std::string_view feature) const;
+    // Whether SetAbsent has an effect for that name.
+    bool IsKnownFeature(std::string_view feature) const;
     // Makes a sensor answer kSensorNotReady ("Temperature/1", "Pressure",
     // "Light", "Proximity"), or restores the value it had.
     void SetSensorNotReady(std::string_view sensor, bool notReady = true);
+    static bool IsSensor(std::string_view sensor);
 
     PanelStore& Store() { return store_; }
     CallLog& Log() { return log_; }
     // The service of that name; it exists even while absent.
     SimulatedService& Service(std::string_view name);
+    // One of the services the panel has ("cloud", "x11vnc", "telnet", "mobile").
+    static bool IsPanelService(std::string_view name);
     bool IsActive() const { return active_; }
 
     // --- DeviceServices ---

@@ -35,7 +35,8 @@ SimulatedService::SimulatedService(std::string name, CallLog& log) : name_(std::
         } else {
             std::memcpy(bytes.data(), &property.number, std::min(bytes.size(), sizeof property.number));
         }
-        properties_.Define(property.name, property.itemBits, std::move(bytes));
+        properties_.Define(property.name, property.itemBits, std::move(bytes),
+                           property.text != nullptr ? BlockKind::Text : BlockKind::Integer);
     }
 }
 

@@ -3,17 +3,25 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 
-#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "Interrupts.h"
+#include "TerminalCompletion.h"
+#include "TerminalWatchInput.h"
 
 namespace tavo::host {
 
 namespace {
 
-constexpr std::string_view kQuitWords[] = {"quit", "exit"};
+constexpr std::array<std::string_view, 2> kQuitWords = {"quit", "exit"};
 
 std::string_view Trimmed(std::string_view line) {
     const auto first = line.find_first_not_of(" \t\r\n");
@@ -25,41 +33,60 @@ std::string_view Trimmed(std::string_view line) {
 
 // --- Ctrl-C on the interactive console drops the line being typed ------------
 
-volatile std::sig_atomic_t interrupted = 0;
+// SIGINT is held back except while a key is awaited, so that a Ctrl-C can
+// never land between the test of the flag and the wait for the next key
+// (where readline's own signal hook would miss it until the next key).
+const InterruptsHeldBack* heldBack = nullptr;
 
-void NoteInterrupt(int /*signal*/) { interrupted = 1; }
+void DropLine() {
+    std::fputs("^C\n", stdout);
+    rl_replace_line("", 0);
+    rl_on_new_line();
+    rl_redisplay();
+}
 
-int DropLineOnInterrupt() {
-    if (interrupted != 0) {
-        interrupted = 0;
-        std::fputs("^C\n", stdout);
-        rl_replace_line("", 0);
-        rl_on_new_line();
-        rl_redisplay();
+int ReadKey(std::FILE* stream) {
+    const int descriptor = fileno(stream);
+    for (;;) {
+        // While a watch runs, its loop takes the Ctrl-C.
+        if (!RL_ISSTATE(RL_STATE_CALLBACK) && TakeInterrupt()) {
+            DropLine();
+        }
+        pollfd terminal{descriptor, POLLIN, 0};
+        const int ready = ppoll(&terminal, 1, nullptr, heldBack->Unblocked());
+        if (ready < 0 && errno != EINTR) {
+            return EOF;
+        }
+        if (ready > 0) {
+            unsigned char key = 0;
+            const ssize_t got = read(descriptor, &key, 1);
+            if (got == 1) {
+                return key;
+            }
+            if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                return EOF;
+            }
+        }
     }
-    return 0;
 }
 
 class InterruptHandling {
 public:
     InterruptHandling() {
-        struct sigaction action = {};
-        action.sa_handler = NoteInterrupt;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: readline's read returns and calls the hook
-        sigaction(SIGINT, &action, &previous_);
+        heldBack = &held_;
         rl_catch_signals = 0;
-        rl_signal_event_hook = DropLineOnInterrupt;
+        rl_getc_function = ReadKey;
     }
     ~InterruptHandling() {
-        rl_signal_event_hook = nullptr;
-        sigaction(SIGINT, &previous_, nullptr);
+        rl_getc_function = rl_getc;
+        heldBack = nullptr;
     }
     InterruptHandling(const InterruptHandling&) = delete;
     InterruptHandling& operator=(const InterruptHandling&) = delete;
 
 private:
-    struct sigaction previous_ = {};
+    InterruptCatcher catcher_;
+    InterruptsHeldBack held_;
 };
 
 }  // namespace
@@ -113,11 +140,14 @@ bool ConsoleRunner::RunStream(std::FILE* input) {
 
 void ConsoleRunner::RunInteractive() {
     InterruptHandling interrupts;
+    const TerminalCompletion completion(console_, {kQuitWords.begin(), kQuitWords.end()});
+    const auto prompt = [this] { return "TAVO " + console_.Model(); };
+    TerminalWatchInput watchInput(prompt, [this](const std::string& line) { return Run(line) != Outcome::Quit; });
+    console_.SetWatchInput(&watchInput);
     using_history();
     for (;;) {
-        interrupted = 0;  // a Ctrl-C while a command ran has nothing left to drop
-        const std::string prompt = "TAVO " + console_.Model() + "> ";
-        std::unique_ptr<char, decltype(&std::free)> line(readline(prompt.c_str()), &std::free);
+        DiscardInterrupts();  // a Ctrl-C while a command ran has nothing left to drop
+        std::unique_ptr<char, decltype(&std::free)> line(readline((prompt() + "> ").c_str()), &std::free);
         if (line == nullptr) {  // Ctrl-D
             std::fputc('\n', stdout);
             break;
@@ -125,10 +155,11 @@ void ConsoleRunner::RunInteractive() {
         if (!Trimmed(line.get()).empty()) {
             add_history(line.get());
         }
-        if (Run(line.get()) == Outcome::Quit) {
+        if (Run(line.get()) == Outcome::Quit || watchInput.QuitRequested()) {
             break;
         }
     }
+    console_.SetWatchInput(nullptr);
     clear_history();
 }
 

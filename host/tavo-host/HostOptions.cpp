@@ -17,15 +17,17 @@ constexpr const char* kUsageAfterDefault =
     ")\n"
     "  --plugin PATH      the plug-in file (default: libTAVO.so of the same build)\n"
     "  -c, --command LINE run one console command; repeatable; no interactive console\n"
+    "  --panel FILE.json  the simulated panel's starting values and features\n"
+    "  --log-calls FILE   write each device call the plug-in makes to FILE\n"
+    "  --json             one JSON object per command result; --models and --types as JSON\n"
     "  --models           list the model families and exit\n"
     "  --types NAME       list the memory types of model family NAME and exit\n"
-    "  --json             print --models and --types as JSON\n"
     "  -h, --help         show this text\n"
     "\n"
     "Without -c the commands come from standard input, or, on a terminal, from an\n"
-    "interactive console with line editing and history (quit, exit or Ctrl-D end it).\n"
-    "Type help for the console's commands. Tag URIs read memType?index?datatype,\n"
-    "for example: read T2?0?int\n"
+    "interactive console with line editing, history and Tab completion (quit, exit\n"
+    "or Ctrl-D end it). Type help for the console's commands. Tag URIs read\n"
+    "memType?index?datatype, for example: get T2?0?int\n"
     "\n"
     "Exit status: 0 done, 1 a command was not recognised or the panel could not be\n"
     "set up, 2 bad command line.\n";
@@ -41,6 +43,8 @@ const ValueOption kValueOptions[] = {
     {"--model", "", [](HostOptions& o, const std::string& v) { o.model = v; }},
     {"--plugin", "", [](HostOptions& o, const std::string& v) { o.pluginPath = v; }},
     {"--command", "-c", [](HostOptions& o, const std::string& v) { o.commands.push_back(v); }},
+    {"--panel", "", [](HostOptions& o, const std::string& v) { o.panelFile = v; }},
+    {"--log-calls", "", [](HostOptions& o, const std::string& v) { o.callLogFile = v; }},
     {"--types",
      "",
      [](HostOptions& o, const std::string& v) {
@@ -112,8 +116,8 @@ ParsedOptions ParseHostOptions(int argc, const char* const* argv) {
     }
     if (listOrBrowse && !options.commands.empty()) {
         parsed.error = "-c cannot be combined with --models or --types";
-    } else if (options.json && !listOrBrowse) {
-        parsed.error = "--json applies to --models and --types only";
+    } else if (listOrBrowse && (!options.panelFile.empty() || !options.callLogFile.empty())) {
+        parsed.error = "--panel and --log-calls apply to the console, not to --models or --types";
     }
     return parsed;
 }

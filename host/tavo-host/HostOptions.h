@@ -23,6 +23,8 @@ struct HostOptions {
     std::vector<std::string> commands;  // -c, in the order given
     std::string browseModel;
     bool json = false;
+    std::string panelFile;    // --panel: the panel's starting values and features
+    std::string callLogFile;  // --log-calls: where the device calls go
 };
 
 struct ParsedOptions {

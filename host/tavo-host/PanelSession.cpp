@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ModelSwitch.h"
+
 namespace tavo::host {
 
 namespace {
@@ -42,7 +44,7 @@ bool PanelSession::Open(const std::string& pluginPath, const std::string& model,
     if (protocol_ == nullptr) {
         return Fail(error, std::string("the plug-in makes no protocol named ") + kProtocolName);
     }
-    if (!protocol_->Configure(("CfgVer=1 model=" + model).c_str())) {
+    if (!protocol_->Configure(ConfigurationText(model).c_str())) {
         return Fail(error, "configuration refused: " + Text(protocol_->GetLastErrorText()));
     }
     std::array<std::int32_t, 9> statusWords = kStatusWords;

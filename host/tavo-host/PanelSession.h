@@ -29,6 +29,8 @@ public:
     void Close();
 
     IProtocol& Protocol() { return *protocol_; }
+    // The panel, to be given its state before Open.
+    sim::SimulatedPanel& Panel() { return panel_; }
 
 private:
     bool Fail(std::string& error, const std::string& reason);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <cstdio>
 #include <vector>
 
+#include "TypedValue.h"
 #include "sysvars/Catalogue.h"
 #include "tags/DataTypes.h"
 
@@ -17,11 +18,6 @@ namespace {
 constexpr std::int32_t kNoLimit = 16777215;
 // A list of allowed types this long or longer is shown by what it leaves out.
 constexpr std::size_t kShortAllowedList = 8;
-
-std::string TypeName(std::int32_t code) {
-    const DataTypeRow* row = FindDataTypeByCode(code);
-    return row != nullptr ? row->name : "code " + std::to_string(code);
-}
 
 std::vector<std::string> TypeNames(std::uint32_t mask, bool wanted) {
     std::vector<std::string> names;
@@ -63,33 +59,6 @@ std::string IndexText(const MemoryType& type) {
     return std::to_string(type.minIndex) + ".." + std::to_string(type.maxIndex);
 }
 
-std::string JsonString(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
-std::string JsonStrings(const std::vector<std::string>& texts) {
-    std::string list = "[";
-    for (const std::string& text : texts) {
-        list += (list.size() > 1 ? ", " : "") + JsonString(text);
-    }
-    return list + "]";
-}
-
-const char* JsonBool(bool value) { return value ? "true" : "false"; }
-
 // Columns of the memory-type table, the last one left unpadded.
 struct Column {
     const char* heading;
@@ -98,7 +67,7 @@ struct Column {
 
 const std::array<Column, 7> kColumns = {{
     {"MEMORY TYPE", [](const MemoryType& t) { return t.name; }},
-    {"NATURAL", [](const MemoryType& t) { return TypeName(t.naturalType); }},
+    {"NATURAL", [](const MemoryType& t) { return DataTypeName(t.naturalType); }},
     {"ACCESS", AccessText},
     {"INDEX", IndexText},
     {"READ MAX", [](const MemoryType& t) { return LimitText(t.maxReadElements); }},
@@ -106,7 +75,7 @@ const std::array<Column, 7> kColumns = {{
     {"ALLOWED TYPES", AllowedText},
 }};
 
-void PrintRow(std::FILE* out, const std::vector<std::string>& cells, const std::vector<std::size_t>& widths) {
+std::string Row(const std::vector<std::string>& cells, const std::vector<std::size_t>& widths) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         line += cells[i];
@@ -114,7 +83,7 @@ void PrintRow(std::FILE* out, const std::vector<std::string>& cells, const std::
             line += std::string(widths[i] - cells[i].size() + 2, ' ');
         }
     }
-    std::fprintf(out, "%s\n", line.c_str());
+    return line + "\n";
 }
 
 }  // namespace
@@ -126,41 +95,36 @@ const ModelFamily* FindModelFamily(const std::string& model) {
     return found != families.end() ? &*found : nullptr;
 }
 
-void PrintModelFamilies(std::FILE* out, bool json) {
-    const auto& families = SharedCatalogue().Families();
-    if (json) {
-        std::fprintf(out, "[\n");
-        for (std::size_t i = 0; i < families.size(); ++i) {
-            std::fprintf(out, "  {\"name\": %s, \"memoryTypes\": %zu}%s\n", JsonString(families[i].name).c_str(),
-                         families[i].memoryTypes.size(), i + 1 < families.size() ? "," : "");
-        }
-        std::fprintf(out, "]\n");
-        return;
+std::vector<std::string> ModelFamilyNames() {
+    std::vector<std::string> names;
+    for (const ModelFamily& family : SharedCatalogue().Families()) {
+        names.push_back(family.name);
     }
-    std::fprintf(out, "%-12s%s\n", "MODEL", "MEMORY TYPES");
-    for (const ModelFamily& family : families) {
-        std::fprintf(out, "%-12s%zu\n", family.name.c_str(), family.memoryTypes.size());
-    }
+    return names;
 }
 
-void PrintMemoryTypes(std::FILE* out, const ModelFamily& family, bool json) {
-    if (json) {
-        std::fprintf(out, "{\"model\": %s, \"memoryTypes\": [\n", JsonString(family.name).c_str());
-        for (std::size_t i = 0; i < family.memoryTypes.size(); ++i) {
-            const MemoryType& t = family.memoryTypes[i];
-            std::fprintf(out,
-                         "  {\"name\": %s, \"naturalType\": %s, \"allowedTypes\": %s, \"minIndex\": %d, "
-                         "\"maxIndex\": %d, \"readOnly\": %s, \"writeOnly\": %s, \"maxReadElements\": %d, "
-                         "\"maxWriteElements\": %d}%s\n",
-                         JsonString(t.name).c_str(), JsonString(TypeName(t.naturalType)).c_str(),
-                         JsonStrings(TypeNames(t.allowedTypes, true)).c_str(), static_cast<int>(t.minIndex),
-                         static_cast<int>(t.maxIndex), JsonBool(t.readOnly), JsonBool(t.writeOnly),
-                         static_cast<int>(t.maxReadElements), static_cast<int>(t.maxWriteElements),
-                         i + 1 < family.memoryTypes.size() ? "," : "");
-        }
-        std::fprintf(out, "]}\n");
-        return;
+std::vector<std::string> AllowedTypeNames(const MemoryType& type) { return TypeNames(type.allowedTypes, true); }
+
+std::string ModelFamiliesTable() {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-12s%s\n", "MODEL", "MEMORY TYPES");
+    std::string table = line;
+    for (const ModelFamily& family : SharedCatalogue().Families()) {
+        std::snprintf(line, sizeof line, "%-12s%zu\n", family.name.c_str(), family.memoryTypes.size());
+        table += line;
     }
+    return table;
+}
+
+nlohmann::ordered_json ModelFamiliesJson() {
+    nlohmann::ordered_json families = nlohmann::ordered_json::array();
+    for (const ModelFamily& family : SharedCatalogue().Families()) {
+        families.push_back({{"name", family.name}, {"memoryTypes", family.memoryTypes.size()}});
+    }
+    return families;
+}
+
+std::string MemoryTypesTable(const ModelFamily& family) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::size_t> widths;
     std::vector<std::string> headings;
@@ -176,12 +140,28 @@ void PrintMemoryTypes(std::FILE* out, const ModelFamily& family, bool json) {
         }
         rows.push_back(std::move(cells));
     }
-    PrintRow(out, headings, widths);
+    std::string table = Row(headings, widths);
     for (const auto& cells : rows) {
-        PrintRow(out, cells, widths);
+        table += Row(cells, widths);
     }
-    std::fprintf(out, "(%zu memory types; READ/WRITE MAX: most elements per device request, - for no limit)\n",
-                 family.memoryTypes.size());
+    return table + "(" + std::to_string(family.memoryTypes.size()) +
+           " memory types; READ/WRITE MAX: most elements per device request, - for no limit)\n";
+}
+
+nlohmann::ordered_json MemoryTypesJson(const ModelFamily& family) {
+    nlohmann::ordered_json types = nlohmann::ordered_json::array();
+    for (const MemoryType& t : family.memoryTypes) {
+        types.push_back({{"name", t.name},
+                         {"naturalType", DataTypeName(t.naturalType)},
+                         {"allowedTypes", TypeNames(t.allowedTypes, true)},
+                         {"minIndex", t.minIndex},
+                         {"maxIndex", t.maxIndex},
+                         {"readOnly", t.readOnly},
+                         {"writeOnly", t.writeOnly},
+                         {"maxReadElements", t.maxReadElements},
+                         {"maxWriteElements", t.maxWriteElements}});
+    }
+    return types;
 }
 
 }  // namespace tavo::host

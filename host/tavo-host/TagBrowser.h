@@ -4,8 +4,9 @@
 // compiled into this program from the same sources, because the protocol
 // interface offers no way to list memory types.
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tags/MemoryType.h"
 
@@ -14,7 +15,19 @@ namespace tavo::host {
 // The family named exactly `model`, or null.
 const ModelFamily* FindModelFamily(const std::string& model);
 
-void PrintModelFamilies(std::FILE* out, bool json);
-void PrintMemoryTypes(std::FILE* out, const ModelFamily& family, bool json);
+std::vector<std::string> ModelFamilyNames();
+// The data types a tag of the memory type may use.
+std::vector<std::string> AllowedTypeNames(const MemoryType& type);
+
+// One line per family with its count of memory types.
+std::string ModelFamiliesTable();
+// [{"name": ..., "memoryTypes": count}, ...]
+nlohmann::ordered_json ModelFamiliesJson();
+
+// One line per memory type: natural type, access, index range, element
+// limits and allowed types.
+std::string MemoryTypesTable(const ModelFamily& family);
+// [{"name": ..., "naturalType": ..., "allowedTypes": [...], ...}, ...]
+nlohmann::ordered_json MemoryTypesJson(const ModelFamily& family);
 
 }  // namespace tavo::host

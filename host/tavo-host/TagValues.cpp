@@ -4,15 +4,21 @@ namespace tavo::host {
 
 namespace {
 
+constexpr const char* kNoReason = "failed; the protocol recorded no reason";
+
 TagOutcome ProtocolFailure(IProtocol& protocol, TagOutcome outcome) {
     outcome.ok = false;
     outcome.errorCode = protocol.GetLastErrorCode();
-    const char* text = protocol.GetLastErrorText();
-    outcome.errorText = text != nullptr ? text : "";
+    outcome.errorText = LastErrorText(protocol);
     return outcome;
 }
 
 }  // namespace
+
+std::string LastErrorText(IProtocol& protocol) {
+    const char* text = protocol.GetLastErrorText();
+    return text != nullptr && text[0] != '\0' ? text : kNoReason;
+}
 
 TagOutcome GetTagValue(IProtocol& protocol, const std::string& uri) {
     TagOutcome outcome;

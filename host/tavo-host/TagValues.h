@@ -27,6 +27,11 @@ struct TagOutcome {
     bool refusedByHost = false;       // the value text, not the protocol, was at fault
 };
 
+// The protocol's last error text, after an operation reported failure. Some
+// failures record none (a panel operation that fails for a variable); those
+// are named as such rather than shown as an empty answer.
+std::string LastErrorText(IProtocol& protocol);
+
 TagOutcome GetTagValue(IProtocol& protocol, const std::string& uri);
 // Writes nothing when `valueText` is no value of the tag's data type.
 TagOutcome SetTagValue(IProtocol& protocol, const std::string& uri, std::string_view valueText);

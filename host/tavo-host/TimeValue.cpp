@@ -1,12 +1,15 @@
 #include "TimeValue.h"
 
-#include "HexBytes.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include "HexBytes.h"
+
 namespace tavo::host {
+
+using sim::HexText;
+using sim::ParseHexBytes;
 
 namespace {
 

@@ -13,6 +13,9 @@
 
 namespace tavo::host {
 
+using sim::HexText;
+using sim::ParseHexBytes;
+
 const char* const kValueNotationHelp =
     "Values by data type: integers in decimal or 0x hex; floats (1.5, -2e3); booleans true/false or 1/0;\n"
     "texts in double quotes with \\n \\r \\t \\0 \\\\ \\\" \\xHH escapes (shorter texts are padded with zeros);\n"
@@ -208,11 +211,6 @@ const ScalarCodec* FindCodec(std::int32_t code) {
     return nullptr;
 }
 
-std::string TypeName(std::int32_t code) {
-    const DataTypeRow* row = FindDataTypeByCode(code);
-    return row != nullptr ? row->name : "code " + std::to_string(code);
-}
-
 // --- Texts -----------------------------------------------------------------------
 
 constexpr char kQuote = '"';
@@ -314,7 +312,7 @@ std::string ParseError(const ScalarCodec& codec, std::string_view text, Parsed p
     if (parsed == Parsed::NotAValue) {
         return shown + " is not " + codec.expected;
     }
-    return shown + " does not fit " + TypeName(codec.code) + (codec.range != nullptr ? " (" + codec.range() + ")" : "");
+    return shown + " does not fit " + DataTypeName(codec.code) + (codec.range != nullptr ? " (" + codec.range() + ")" : "");
 }
 
 std::vector<std::string_view> ListItems(std::string_view text) {
@@ -341,8 +339,13 @@ bool IsBinary(const ValueShape& shape) { return shape.dataType == kTypeBinaryArr
 
 }  // namespace
 
+std::string DataTypeName(std::int32_t code) {
+    const DataTypeRow* row = FindDataTypeByCode(code);
+    return row != nullptr ? row->name : "code " + std::to_string(code);
+}
+
 std::string TypeText(const ValueShape& shape) {
-    std::string text = TypeName(shape.dataType);
+    std::string text = DataTypeName(shape.dataType);
     if (shape.elementType != 0) {
         const std::int32_t elementSize = std::max<std::int32_t>(TypeSize(shape.elementType), 1);
         text += std::to_string(shape.size / elementSize);

@@ -22,6 +22,8 @@ struct ValueShape {
     std::int32_t size = 0;         // bytes of the host value
 };
 
+// The name of a data-type code: "int", "string-".
+std::string DataTypeName(std::int32_t code);
 // "int", "string-16", "boolean-3".
 std::string TypeText(const ValueShape& shape);
 

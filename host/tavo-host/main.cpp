@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "CallLogFile.h"
 #include "ConsoleRunner.h"
 #include "HostOptions.h"
 #include "PanelSession.h"
+#include "PanelStateFile.h"
 #include "TagBrowser.h"
 
 namespace {
@@ -22,16 +24,23 @@ int Fail(const std::string& message, int status = kExitFailed) {
     return status;
 }
 
+constexpr int kJsonIndent = 2;
+
 int Browse(const tavo::host::HostOptions& options) {
     if (options.action == tavo::host::HostAction::ListModels) {
-        tavo::host::PrintModelFamilies(stdout, options.json);
+        std::fputs(options.json ? (tavo::host::ModelFamiliesJson().dump(kJsonIndent) + "\n").c_str()
+                                : tavo::host::ModelFamiliesTable().c_str(),
+                   stdout);
         return kExitDone;
     }
     const tavo::ModelFamily* family = tavo::host::FindModelFamily(options.browseModel);
     if (family == nullptr) {
         return Fail("unknown model family: " + options.browseModel + " (see --models)");
     }
-    tavo::host::PrintMemoryTypes(stdout, *family, options.json);
+    const nlohmann::ordered_json json = {{"model", family->name},
+                                         {"memoryTypes", tavo::host::MemoryTypesJson(*family)}};
+    std::fputs(options.json ? (json.dump(kJsonIndent) + "\n").c_str() : tavo::host::MemoryTypesTable(*family).c_str(),
+               stdout);
     return kExitDone;
 }
 
@@ -42,6 +51,12 @@ int RunConsole(const tavo::host::HostOptions& options) {
     const std::string plugin = options.pluginPath.empty() ? tavo::host::DefaultPluginPath() : options.pluginPath;
     tavo::host::PanelSession session;
     std::string error;
+    if (!options.panelFile.empty() && !tavo::sim::ApplyPanelStateFile(options.panelFile, session.Panel(), error)) {
+        return Fail("panel file " + error);
+    }
+    if (!options.callLogFile.empty() && !tavo::host::StreamCallsTo(options.callLogFile, session.Panel().Log(), error)) {
+        return Fail(error);
+    }
     if (!session.Open(plugin, options.model, error)) {
         return Fail(error);
     }

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace tavo::testing {
 
@@ -94,6 +98,33 @@ HostRun RunHost(const std::vector<std::string>& arguments, const std::string& in
     }
     run.exitStatus = ExitStatusOf(pid);
     return run;
+}
+
+std::vector<std::string> WithCommands(std::vector<std::string> arguments, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        arguments.push_back("-c");
+        arguments.push_back(line);
+    }
+    return arguments;
+}
+
+ScratchFile::ScratchFile(const std::string& text) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavo-host-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+        directory_ = pattern;
+    }
+    path_ = directory_ + "/file";
+    std::ofstream(path_, std::ios::binary) << text;
+}
+
+ScratchFile::~ScratchFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+std::string ScratchFile::Read() const {
+    std::ifstream file(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 HostTerminal::HostTerminal(const std::vector<std::string>& arguments) {

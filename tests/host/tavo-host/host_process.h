@@ -16,6 +16,25 @@ struct HostRun {
 // Runs tavo-host with `arguments`, feeding `input` to its standard input.
 HostRun RunHost(const std::vector<std::string>& arguments, const std::string& input = "");
 
+// `arguments` followed by -c LINE for each line.
+std::vector<std::string> WithCommands(std::vector<std::string> arguments, const std::vector<std::string>& lines);
+
+// A file in a directory of its own, both removed when the object goes.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& text = "");
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string Read() const;
+
+private:
+    std::string directory_;
+    std::string path_;
+};
+
 // tavo-host on a pseudo-terminal: keys are typed, the screen is read back.
 class HostTerminal {
 public:

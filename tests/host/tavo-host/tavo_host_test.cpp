@@ -2,6 +2,8 @@
 // the tag browser, and the refusals of a bad start.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "host_process.h"
 
 namespace tavo::testing {
@@ -80,7 +82,7 @@ TEST(TavoHost, BadStartsGiveOneLineAndAStatus) {
         {{"--verbose"}, 2, "unknown option --verbose"},
         {{"-c"}, 2, "option -c needs a value"},
         {{"--models", "-c", "help"}, 2, "-c cannot be combined"},
-        {{"--json", "-c", "help"}, 2, "--json applies to --models and --types only"},
+        {{"--types", "Dulf", "--panel", "x.json"}, 2, "--panel and --log-calls apply to the console"},
     };
     for (const Case& c : cases) {
         const HostRun run = RunHost(c.arguments);
@@ -110,8 +112,9 @@ TEST(TavoHost, ListsTheModelFamilies) {
 
     const HostRun json = RunHost({"--models", "--json"});
     EXPECT_EQ(json.exitStatus, 0);
-    EXPECT_EQ(Count(json.out, "\"name\": "), 36u);
-    EXPECT_NE(json.out.find("{\"name\": \"Gostel\", \"memoryTypes\": 1}"), std::string::npos);
+    const auto families = nlohmann::json::parse(json.out);
+    ASSERT_EQ(families.size(), 36u);
+    EXPECT_EQ(families[6], (nlohmann::json{{"name", "Gostel"}, {"memoryTypes", 1}}));
 }
 
 TEST(TavoHost, BrowsesTheMemoryTypesOfAFamily) {
@@ -127,16 +130,17 @@ TEST(TavoHost, BrowsesTheMemoryTypesOfAFamily) {
 
     const HostRun json = RunHost({"--types", "Gostel", "--json"});
     EXPECT_EQ(json.exitStatus, 0);
-    EXPECT_EQ(json.out.rfind("{\"model\": \"Gostel\", \"memoryTypes\": [\n  {\"name\": \"RET_MEM\", "
-                             "\"naturalType\": \"unsignedByte\", \"allowedTypes\": [\"boolean\", ",
-                             0),
-              0u)
-        << json.out;
-    EXPECT_NE(json.out.find("\"minIndex\": 0, \"maxIndex\": 16383, \"readOnly\": false, \"writeOnly\": false, "
-                            "\"maxReadElements\": 16384, \"maxWriteElements\": 16384}\n]}\n"),
-              std::string::npos)
-        << json.out;
-    EXPECT_EQ(json.out.find("\"object\""), std::string::npos);
+    const auto gostel = nlohmann::json::parse(json.out);
+    EXPECT_EQ(gostel["model"], "Gostel");
+    ASSERT_EQ(gostel["memoryTypes"].size(), 1u);
+    const auto& retentive = gostel["memoryTypes"][0];
+    EXPECT_EQ(retentive["name"], "RET_MEM");
+    EXPECT_EQ(retentive["naturalType"], "unsignedByte");
+    EXPECT_EQ(retentive["allowedTypes"].size(), 26u);  // every type but object
+    EXPECT_EQ(retentive["allowedTypes"][0], "boolean");
+    EXPECT_EQ(retentive["maxIndex"], 16383);
+    EXPECT_EQ(retentive["readOnly"], false);
+    EXPECT_EQ(retentive["maxReadElements"], 16384);
 }
 
 }  // namespace

@@ -10,14 +10,6 @@ namespace {
 // The retentive memory of a Gostel panel takes every data type.
 const std::vector<std::string> kGostel = {"--model", "Gostel"};
 
-std::vector<std::string> Commands(std::vector<std::string> arguments, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        arguments.push_back("-c");
-        arguments.push_back(line);
-    }
-    return arguments;
-}
-
 TEST(TavoHostValues, EachKindOfDataTypeRoundTrips) {
     struct Case {
         std::string type;
@@ -49,7 +41,7 @@ TEST(TavoHostValues, EachKindOfDataTypeRoundTrips) {
     };
     for (const Case& c : cases) {
         const std::string uri = "RET_MEM?0?" + c.type;
-        const HostRun run = RunHost(Commands(kGostel, {"set " + uri + " " + c.typed, "get " + uri, "read " + uri}));
+        const HostRun run = RunHost(WithCommands(kGostel, {"set " + uri + " " + c.typed, "get " + uri, "read " + uri}));
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.out, "written " + c.shown + "\n" + c.shown + "\n" + c.raw + "\n") << uri << " " << c.typed;
     }
@@ -79,14 +71,14 @@ TEST(TavoHostValues, ARefusedValueSaysWhyAndWritesNothing) {
     };
     for (const Case& c : cases) {
         const std::string uri = "RET_MEM?0?" + c.type;
-        const HostRun run = RunHost(Commands(kGostel, {"set " + uri + " " + c.typed, "read RET_MEM?0?unsignedInt"}));
+        const HostRun run = RunHost(WithCommands(kGostel, {"set " + uri + " " + c.typed, "read RET_MEM?0?unsignedInt"}));
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.out, "error: " + c.reason + "; nothing written\n00000000\n") << uri << " " << c.typed;
     }
 }
 
 TEST(TavoHostValues, TheProtocolsRefusalsAreShownAsItGivesThem) {
-    const HostRun run = RunHost(Commands({"--model", "Jorm"}, {"get NOPE?0?int", "set TMP?0?int 1", "get TMP?0?int",
+    const HostRun run = RunHost(WithCommands({"--model", "Jorm"}, {"get NOPE?0?int", "set TMP?0?int 1", "get TMP?0?int",
                                                                "get TMP?0?int extra", "set TMP?0?int"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -98,7 +90,7 @@ TEST(TavoHostValues, TheProtocolsRefusalsAreShownAsItGivesThem) {
 }
 
 TEST(TavoHostValues, TextsKeepTheirBlanksAndModifierListsStayInTheUri) {
-    const HostRun run = RunHost(Commands(kGostel, {R"(set RET_MEM?0?string-8   "a  b "  )", "get RET_MEM?0?string-8",
+    const HostRun run = RunHost(WithCommands(kGostel, {R"(set RET_MEM?0?string-8   "a  b "  )", "get RET_MEM?0?string-8",
                                                    "set RET_MEM?8?short(swap2, neg) 0x0102",
                                                    "read RET_MEM?8?short"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;

@@ -1,6 +1,6 @@
 #include "HexBytes.h"
 
-namespace tavo::host {
+namespace tavo::sim {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool ParseHexBytes(std::string_view digits, std::span<std::uint8_t> bytes) {
     return true;
 }
 
-}  // namespace tavo::host
+}  // namespace tavo::sim

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace tavo::host {
+namespace tavo::sim {
 
 std::string HexText(std::span<const std::uint8_t> bytes);
 // Exactly two digits (either case) per byte of `bytes`; false otherwise.
 bool ParseHexBytes(std::string_view digits, std::span<std::uint8_t> bytes);
 
-}  // namespace tavo::host
+}  // namespace tavo::sim

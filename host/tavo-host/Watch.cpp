@@ -1,0 +1,200 @@
+#include "Watch.h"
+
+#include <poll.h>
+
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "Interrupts.h"
+#include "TagValues.h"
+#include "TimeValue.h"
+#include "TypedValue.h"
+
+namespace tavo::host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kStampedInterface = "IProtocol5";
+
+struct WatchedTag {
+    std::string uri;
+    std::unique_ptr<ScopedTag> tag;
+    ValueShape shape;
+    bool shown = false;
+    bool ok = false;
+    std::vector<std::uint8_t> value;
+    std::string error;
+};
+
+struct Reading {
+    bool ok = false;
+    std::vector<std::uint8_t> value;
+    std::int32_t errorCode = 0;
+    std::string error;
+    std::int64_t timeMs = 0;
+};
+
+std::int64_t HostClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// HH:MM:SS.mmm in the host's local time.
+std::string LocalClockText(std::int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return text;
+}
+
+// The time is the protocol's stamp, or the host's clock when the read failed.
+Reading ReadOnce(IProtocol& protocol, IProtocol5* stamped, const WatchedTag& watched) {
+    Reading reading;
+    reading.value.assign(static_cast<std::size_t>(std::max<std::int32_t>(watched.shape.size, 0)), 0);
+    TimeStampMs stamp = 0;
+    reading.ok = stamped != nullptr ? stamped->ReadTagStamped(watched.tag->Get(), reading.value.data(), &stamp)
+                                    : protocol.ReadTag(watched.tag->Get(), reading.value.data());
+    reading.timeMs = reading.ok && stamped != nullptr ? static_cast<std::int64_t>(stamp) : HostClockMs();
+    if (!reading.ok) {
+        reading.value.clear();
+        reading.errorCode = protocol.GetLastErrorCode();
+        reading.error = LastErrorText(protocol);
+    }
+    return reading;
+}
+
+CommandReport ChangeReport(const std::string& command, const WatchedTag& watched, const Reading& reading) {
+    CommandReport report{command, reading.ok, LocalClockText(reading.timeMs) + " " + watched.uri, {}};
+    report.fields["time"] = FormatUtcMilliseconds(reading.timeMs);
+    report.fields["uri"] = watched.uri;
+    report.fields["type"] = TypeText(watched.shape);
+    if (reading.ok) {
+        report.text += " = " + FormatValue(watched.shape, reading.value);
+        report.fields["value"] = ValueJson(watched.shape, reading.value);
+    } else {
+        report.text += " failed: " + reading.error;
+        report.fields["error"] = ErrorJson(reading.errorCode, reading.error);
+    }
+    return report;
+}
+
+// Until the deadline; false when Ctrl-C or the input ends the watch first.
+bool WaitUntil(Clock::time_point deadline, WatchInput* input, const InterruptsHeldBack& held, bool& interrupted) {
+    for (;;) {
+        if (TakeInterrupt()) {
+            interrupted = true;
+            return false;
+        }
+        if (input != nullptr && input->Ended()) {
+            return false;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+        const timespec timeout{static_cast<std::time_t>(left.count() / 1000000000),
+                               static_cast<long>(left.count() % 1000000000)};
+        pollfd terminal{input != nullptr ? input->Descriptor() : -1, POLLIN, 0};
+        if (ppoll(&terminal, input != nullptr ? 1 : 0, &timeout, held.Unblocked()) > 0 && input != nullptr) {
+            input->Readable();
+        }
+    }
+}
+
+}  // namespace
+
+bool ParseWatchRequest(const std::vector<std::string_view>& arguments, WatchRequest& request, std::string& error) {
+    const std::string everyPrefix = std::string(kWatchEveryOption) + "=";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (argument != kWatchEveryOption && !argument.starts_with(everyPrefix)) {
+            if (argument.starts_with("--")) {
+                error = "unknown option " + std::string(argument) + " of watch";
+                return false;
+            }
+            request.uris.emplace_back(argument);
+            continue;
+        }
+        std::string_view value;
+        if (argument.starts_with(everyPrefix)) {
+            value = argument.substr(everyPrefix.size());
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        }
+        const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), request.everyMs);
+        if (value.empty() || status != std::errc{} || end != value.data() + value.size() ||
+            request.everyMs < kFewestWatchEveryMs || request.everyMs > kMostWatchEveryMs) {
+            error = std::string(kWatchEveryOption) + " takes milliseconds from " +
+                    std::to_string(kFewestWatchEveryMs) + " to " + std::to_string(kMostWatchEveryMs);
+            return false;
+        }
+    }
+    if (request.uris.empty()) {
+        error = "watch takes at least one uri";
+        return false;
+    }
+    return true;
+}
+
+bool RunWatch(IProtocol& protocol, const std::string& command, const WatchRequest& request, OutputMode mode,
+              WatchInput* input) {
+    std::vector<WatchedTag> watched;
+    for (const std::string& uri : request.uris) {
+        WatchedTag entry{uri, std::make_unique<ScopedTag>(protocol, uri), {}, false, false, {}, {}};
+        if (entry.tag->Get() == nullptr) {
+            const std::string error = LastErrorText(protocol);
+            CommandReport report{command, false, error, {{"uri", uri}}};
+            report.fields["error"] = ErrorJson(protocol.GetLastErrorCode(), error);
+            WriteReport(stdout, mode, report);
+            return false;
+        }
+        entry.shape = entry.tag->Shape();
+        watched.push_back(std::move(entry));
+    }
+    auto* stamped = static_cast<IProtocol5*>(protocol.QueryInterface(kStampedInterface));
+
+    const InterruptCatcher catcher;
+    const InterruptsHeldBack held;
+    TakeInterrupt();  // one from before the watch does not end it
+    if (input != nullptr) {
+        input->Begin();
+    }
+    bool interrupted = false;
+    Clock::time_point next = Clock::now();
+    do {
+        for (WatchedTag& entry : watched) {
+            Reading reading = ReadOnce(protocol, stamped, entry);
+            if (entry.shown && reading.ok == entry.ok && reading.value == entry.value && reading.error == entry.error) {
+                continue;
+            }
+            if (input != nullptr) {
+                input->BeforeOutput();
+            }
+            WriteReport(stdout, mode, ChangeReport(command, entry, reading));
+            if (input != nullptr) {
+                input->AfterOutput();
+            }
+            entry.shown = true;
+            entry.ok = reading.ok;
+            entry.value = std::move(reading.value);
+            entry.error = std::move(reading.error);
+        }
+        // A slow poll postpones the next one rather than bunching them up.
+        next = std::max(next + std::chrono::milliseconds(request.everyMs), Clock::now());
+    } while (WaitUntil(next, input, held, interrupted));
+    if (input != nullptr) {
+        input->End(interrupted);
+    }
+    return true;
+}
+
+}  // namespace tavo::host
