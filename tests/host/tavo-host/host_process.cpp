@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +99,16 @@ HostRun RunHost(const std::vector<std::string>& arguments, const std::string& in
     }
     run.exitStatus = ExitStatusOf(pid);
     return run;
+}
+
+std::vector<std::string> OutputLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < out.size();) {
+        const std::size_t end = std::min(out.find('\n', start), out.size());
+        lines.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 std::vector<std::string> WithCommands(std::vector<std::string> arguments, const std::vector<std::string>& lines) {

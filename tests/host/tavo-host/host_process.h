@@ -16,6 +16,9 @@ struct HostRun {
 // Runs tavo-host with `arguments`, feeding `input` to its standard input.
 HostRun RunHost(const std::vector<std::string>& arguments, const std::string& input = "");
 
+// The lines of an output, without their line feeds.
+std::vector<std::string> OutputLines(const std::string& out);
+
 // `arguments` followed by -c LINE for each line.
 std::vector<std::string> WithCommands(std::vector<std::string> arguments, const std::vector<std::string>& lines);
 

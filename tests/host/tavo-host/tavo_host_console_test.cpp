@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host_process.h"
 
@@ -13,8 +12,7 @@ namespace {
 
 std::vector<nlohmann::json> JsonLines(const std::string& out) {
     std::vector<nlohmann::json> objects;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : OutputLines(out)) {
         objects.push_back(nlohmann::json::parse(line));
     }
     return objects;
@@ -50,17 +48,13 @@ TEST(TavoHostConsole, ModelReconfiguresTheRunningProtocol) {
     const HostRun run = RunHost(WithCommands({}, {"get TMP?0?int", "model Jorm", "get TMP?0?int", "types",
                                                   "model Atlantis", "get TMP?0?int", "model"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    std::istringstream lines(run.out);
-    std::string line;
-    const auto next = [&] {
-        std::getline(lines, line);
-        return line;
-    };
-    EXPECT_EQ(next(), "Tag URI error: TMP?0?int - Can't access memory type");
-    EXPECT_EQ(next(), "configured for model Jorm");
-    EXPECT_EQ(next(), "24");
-    EXPECT_EQ(next().rfind("MEMORY TYPE", 0), 0u);
-    EXPECT_EQ(next().rfind("TMP ", 0), 0u);  // the types of the model now configured
+    const std::vector<std::string> out = OutputLines(run.out);
+    ASSERT_GE(out.size(), 5u) << run.out;
+    EXPECT_EQ(out[0], "Tag URI error: TMP?0?int - Can't access memory type");
+    EXPECT_EQ(out[1], "configured for model Jorm");
+    EXPECT_EQ(out[2], "24");
+    EXPECT_EQ(out[3].rfind("MEMORY TYPE", 0), 0u);
+    EXPECT_EQ(out[4].rfind("TMP ", 0), 0u);  // the types of the model now configured
     EXPECT_NE(run.out.find("\nerror: unknown model family: Atlantis (see models)\n24\nerror: usage: model name\n"),
               std::string::npos)
         << run.out;

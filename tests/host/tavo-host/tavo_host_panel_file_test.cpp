@@ -8,11 +8,6 @@
 namespace tavo::testing {
 namespace {
 
-HostRun RunWithPanel(const std::string& state, const std::string& model, const std::vector<std::string>& lines) {
-    const ScratchFile file(state);
-    return RunHost(WithCommands({"--model", model, "--panel", file.Path()}, lines));
-}
-
 TEST(TavoHostPanelFile, ValuesAndFeaturesAreThePanelsFromTheStart) {
     const std::string state = R"({
       "description": "values of each kind, absent features, a sensor not ready, services",
@@ -43,11 +38,18 @@ TEST(TavoHostPanelFile, ValuesAndFeaturesAreThePanelsFromTheStart) {
         {"Mirtel", {"get XCS?0?int"}, "1\n"},
         {"Abrin", {"get MN?0?int"}, "-65\n"},
     };
+    // One panel, seen through the model families that have each value.
+    const ScratchFile file(state);
+    std::vector<std::string> lines;
+    std::string expected;
     for (const Case& c : cases) {
-        const HostRun run = RunWithPanel(state, c.model, c.lines);
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_EQ(run.out, c.out) << c.model;
+        lines.push_back("model " + c.model);
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        expected += "configured for model " + c.model + "\n" + c.out;
     }
+    const HostRun run = RunHost(WithCommands({"--panel", file.Path()}, lines));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
 }
 
 TEST(TavoHostPanelFile, AFileThePanelCannotTakeIsRefusedWithWhereItGoesWrong) {

@@ -39,11 +39,21 @@ TEST(TavoHostValues, EachKindOfDataTypeRoundTrips) {
         {"boolean-3", "[1, false, TRUE]", "true, false, true", "010001"},
         {"float-2", "0.1,-1e3", "0.1, -1000", "cdcccc3d00007ac4"},
     };
+    // One run for all: each case writes, reads typed and reads raw.
+    std::vector<std::string> lines;
     for (const Case& c : cases) {
         const std::string uri = "RET_MEM?0?" + c.type;
-        const HostRun run = RunHost(WithCommands(kGostel, {"set " + uri + " " + c.typed, "get " + uri, "read " + uri}));
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_EQ(run.out, "written " + c.shown + "\n" + c.shown + "\n" + c.raw + "\n") << uri << " " << c.typed;
+        lines.insert(lines.end(), {"set " + uri + " " + c.typed, "get " + uri, "read " + uri});
+    }
+    const HostRun run = RunHost(WithCommands(kGostel, lines));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> out = OutputLines(run.out);
+    ASSERT_EQ(out.size(), 3 * std::size(cases)) << run.out;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(out[3 * i], "written " + c.shown) << c.type << " " << c.typed;
+        EXPECT_EQ(out[3 * i + 1], c.shown) << c.type << " " << c.typed;
+        EXPECT_EQ(out[3 * i + 2], c.raw) << c.type << " " << c.typed;
     }
 }
 
@@ -69,11 +79,18 @@ TEST(TavoHostValues, ARefusedValueSaysWhyAndWritesNothing) {
         {"int-3", "1,2", "int-3 takes 3 values separated by commas, not 2"},
         {"unsignedByte-2", "1,256", R"(value 2: "256" does not fit unsignedByte (0 to 255))"},
     };
+    // One run for all: after each refusal the memory still holds zeros.
+    std::vector<std::string> lines;
     for (const Case& c : cases) {
-        const std::string uri = "RET_MEM?0?" + c.type;
-        const HostRun run = RunHost(WithCommands(kGostel, {"set " + uri + " " + c.typed, "read RET_MEM?0?unsignedInt"}));
-        EXPECT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_EQ(run.out, "error: " + c.reason + "; nothing written\n00000000\n") << uri << " " << c.typed;
+        lines.insert(lines.end(), {"set RET_MEM?0?" + c.type + " " + c.typed, "read RET_MEM?0?unsignedInt"});
+    }
+    const HostRun run = RunHost(WithCommands(kGostel, lines));
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> out = OutputLines(run.out);
+    ASSERT_EQ(out.size(), 2 * std::size(cases)) << run.out;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(out[2 * i], "error: " + cases[i].reason + "; nothing written") << cases[i].type << " " << cases[i].typed;
+        EXPECT_EQ(out[2 * i + 1], "00000000") << cases[i].type << " " << cases[i].typed;
     }
 }
 
