@@ -3,6 +3,7 @@
 // as one JSON object per line for a script: {"command": ..., "ok": ...,
 // then the command's own fields}.
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,6 +18,10 @@ struct CommandReport {
 };
 
 enum class OutputMode { Text, Json };
+
+// The code of a command the host refused before asking the protocol: the
+// protocol's own code for an invalid request.
+inline constexpr std::int32_t kInvalidRequest = -1;
 
 void WriteReport(std::FILE* out, OutputMode mode, const CommandReport& report);
 

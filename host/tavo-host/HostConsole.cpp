@@ -1,5 +1,6 @@
 #include "HostConsole.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "CommandWords.h"
@@ -47,7 +48,7 @@ std::span<const HostConsole::Command> HostConsole::Commands() {
         {"help", "help - displays the plug-in's commands above and these", &HostConsole::Help},
         {"get", "get uri - reads the value of uri, shown by its data type", &HostConsole::Get},
         {"set", "set uri value - writes a value given in the notation of the data type of uri", &HostConsole::Set},
-        {"watch", "watch uri [uri ...] [--every ms] - shows each change of the values until Ctrl-C (every 500 ms)",
+        {"watch", "watch uri [uri ...] [--every ms] - shows each change of the values until Ctrl-C",
          &HostConsole::Watch},
         {"types", "types - lists the memory types of the configured model", &HostConsole::Types},
         {"models", "models - lists the model families", &HostConsole::Models},
@@ -94,7 +95,7 @@ std::vector<std::string> HostConsole::CommandNames() {
 void HostConsole::Report(const CommandReport& report) const { WriteReport(stdout, mode_, report); }
 
 void HostConsole::Refuse(const std::string& line, const std::string& reason) const {
-    Report({line, false, kErrorPrefix + reason, {{"error", ErrorJson(kValueRefused, reason)}}});
+    Report({line, false, kErrorPrefix + reason, {{"error", ErrorJson(kInvalidRequest, reason)}}});
 }
 
 bool HostConsole::AskPlugin(const std::string& line, std::string& answer) {
@@ -159,7 +160,7 @@ void HostConsole::Watch(const std::string& line, const Words& words) {
 void HostConsole::Types(const std::string& line, const Words& /*words*/) {
     const ModelFamily* family = FindModelFamily(model_);
     if (family == nullptr) {
-        Refuse(line, "unknown model family: " + model_);
+        Refuse(line, kUnknownModelFamily + model_);
         return;
     }
     Report({line, true, MemoryTypesTable(*family), {{"model", model_}, {"memoryTypes", MemoryTypesJson(*family)}}});
@@ -176,7 +177,7 @@ void HostConsole::SwitchModel(const std::string& line, const Words& words) {
     }
     const std::string model(words[1]);
     if (FindModelFamily(model) == nullptr) {
-        Refuse(line, "unknown model family: " + model + " (see models)");
+        Refuse(line, kUnknownModelFamily + model + " (see models)");
         return;
     }
     std::string error;

@@ -12,6 +12,8 @@
 
 namespace tavo::host {
 
+inline constexpr const char* kUnknownModelFamily = "unknown model family: ";
+
 // The family named exactly `model`, or null.
 const ModelFamily* FindModelFamily(const std::string& model);
 

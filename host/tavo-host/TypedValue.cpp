@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <type_traits>

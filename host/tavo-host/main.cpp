@@ -35,7 +35,7 @@ int Browse(const tavo::host::HostOptions& options) {
     }
     const tavo::ModelFamily* family = tavo::host::FindModelFamily(options.browseModel);
     if (family == nullptr) {
-        return Fail("unknown model family: " + options.browseModel + " (see --models)");
+        return Fail(tavo::host::kUnknownModelFamily + options.browseModel + " (see --models)");
     }
     const nlohmann::ordered_json json = {{"model", family->name},
                                          {"memoryTypes", tavo::host::MemoryTypesJson(*family)}};
@@ -46,7 +46,7 @@ int Browse(const tavo::host::HostOptions& options) {
 
 int RunConsole(const tavo::host::HostOptions& options) {
     if (tavo::host::FindModelFamily(options.model) == nullptr) {
-        return Fail("unknown model family: " + options.model + " (see --models)");
+        return Fail(tavo::host::kUnknownModelFamily + options.model + " (see --models)");
     }
     const std::string plugin = options.pluginPath.empty() ? tavo::host::DefaultPluginPath() : options.pluginPath;
     tavo::host::PanelSession session;
