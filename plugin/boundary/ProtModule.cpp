@@ -71,6 +71,6 @@ TAVO_CALLS_HOST_OBJECTS void ProtModule::Exit() {
     }
 }
 
-const char* ProtModule::GetErrorText() { return errorText_.c_str(); }
+const char* ProtModule::GetErrorText() { return errorText_; }
 
 }  // namespace tavo

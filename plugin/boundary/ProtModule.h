@@ -3,8 +3,8 @@
 // (HostServices.h) and counts nested Init/Exit pairs. It is a member of the
 // static interface factory and lives as long as the library is loaded.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "boundary/IProtModule.h"
 
@@ -37,7 +37,8 @@ public:
 private:
     void ReleaseObtainedRequired(std::size_t obtainedCount, IInterfaceFactory* factory);
 
-    std::string errorText_;
+    // One of the fixed texts of HostServices.h: setting it cannot fail.
+    const char* errorText_ = "";
     IInterfaceFactory* hostFactory_ = nullptr;
     std::int32_t useCount_ = 0;
 };

@@ -22,7 +22,12 @@ IProtocol* ProtocolFactory::CreateProtocol(const char* name) {
     if (maker_ == nullptr || name == nullptr) {
         return nullptr;
     }
-    return maker_(name);
+    // Null when memory runs out: nothing is thrown across the boundary.
+    try {
+        return maker_(name);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void ProtocolFactory::DestroyProtocol(IProtocol* protocol) {

@@ -283,11 +283,16 @@ bool ProtgenProtocol::ReadArrayItem(ITag* tag, std::int32_t item, void* value) {
     if (!SupportsItemAccess()) {
         return ReadArrayItemWhole(tag, item, value);
     }
-    BoundaryHandle<ITag> copy(tag->Clone());
-    if (!AsProtgenTag(copy.get()).SelectItem(item)) {
-        return ReadArrayItemWhole(tag, item, value);
-    }
-    return ReadTag(copy.get(), value);
+    return Shielded(false, [&] {
+        BoundaryHandle<ITag> copy(tag->Clone());
+        if (copy == nullptr) {
+            return Refuse(kAllocationFailed);
+        }
+        if (!AsProtgenTag(copy.get()).SelectItem(item)) {
+            return ReadArrayItemWhole(tag, item, value);
+        }
+        return ReadTag(copy.get(), value);
+    });
 }
 
 bool ProtgenProtocol::WriteArrayItem(ITag* tag, std::int32_t item, const void* value) {
@@ -297,11 +302,16 @@ bool ProtgenProtocol::WriteArrayItem(ITag* tag, std::int32_t item, const void* v
     if (!SupportsItemAccess()) {
         return WriteArrayItemWhole(tag, item, value);
     }
-    BoundaryHandle<ITag> copy(tag->Clone());
-    if (!AsProtgenTag(copy.get()).SelectItem(item)) {
-        return WriteArrayItemWhole(tag, item, value);
-    }
-    return WriteTag(copy.get(), value);
+    return Shielded(false, [&] {
+        BoundaryHandle<ITag> copy(tag->Clone());
+        if (copy == nullptr) {
+            return Refuse(kAllocationFailed);
+        }
+        if (!AsProtgenTag(copy.get()).SelectItem(item)) {
+            return WriteArrayItemWhole(tag, item, value);
+        }
+        return WriteTag(copy.get(), value);
+    });
 }
 
 }  // namespace tavo

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "boundary/BoundaryHandle.h"
 #include "boundary/NameMatch.h"
+#include "support/BoundedText.h"
 #include "tags/TimeStamp.h"
 
 namespace tavo {
@@ -21,7 +23,12 @@ constexpr std::int32_t kMaxPreReadElements = 16777215;
 
 constexpr const char* kNoSpecFields[] = {nullptr};
 
+// Room for any fixed error text and most tag specifications.
+constexpr std::size_t kErrorTextRoom = 256;
+
 }  // namespace
+
+ProtocolBase::ProtocolBase() { lastErrorText_.reserve(kErrorTextRoom); }
 
 ProtocolBase::~ProtocolBase() { DeleteAllTags(); }
 
@@ -35,22 +42,22 @@ IInterface* ProtocolBase::QueryInterface(const char* name) { return QueryFramewo
 
 // --- Error state --------------------------------------------------------------
 
-void ProtocolBase::SetError(std::int32_t code, const char* text) {
+void ProtocolBase::SetError(std::int32_t code, const char* text) noexcept {
+    ++errorsRecorded_;
     lastErrorCode_ = code;
-    lastErrorText_ = text != nullptr ? text : "";
+    AssignText(lastErrorText_, {text != nullptr ? text : ""});
 }
 
-bool ProtocolBase::Refuse(const Refusal& refusal) {
+bool ProtocolBase::Refuse(const Refusal& refusal) noexcept {
     SetError(refusal.code, refusal.text);
     return false;
 }
 
-void ProtocolBase::SetTagUriError(const char* specification, const char* tagErrorText) {
-    std::string text = kTagUriErrorPrefix;
-    text += specification != nullptr ? specification : "";
-    text += kTagUriErrorSeparator;
-    text += tagErrorText != nullptr ? tagErrorText : "";
-    SetError(kErrorFailed, text.c_str());
+void ProtocolBase::SetTagUriError(const char* specification, const char* tagErrorText) noexcept {
+    ++errorsRecorded_;
+    lastErrorCode_ = kErrorFailed;
+    AssignText(lastErrorText_, {kTagUriErrorPrefix, specification != nullptr ? specification : "",
+                                kTagUriErrorSeparator, tagErrorText != nullptr ? tagErrorText : ""});
 }
 
 std::int32_t ProtocolBase::GetLastErrorCode() { return lastErrorCode_; }
@@ -60,27 +67,25 @@ const char* ProtocolBase::GetLastErrorText() { return lastErrorText_.c_str(); }
 // --- Tags -----------------------------------------------------------------------
 
 ITag* ProtocolBase::CreateTag(const char* specification) {
-    ITag* tag = NewTag(specification);
-    if (tag != nullptr) {
-        tagList_.push_back(tag);
-    }
-    return tag;
+    return Shielded<ITag*>(nullptr, [&]() -> ITag* {
+        BoundaryHandle<ITag> tag(NewTag(specification));
+        if (tag != nullptr) {
+            tagList_.Add(tag.get());
+        }
+        return tag.release();
+    });
 }
 
+// A tag the list does not hold is destroyed all the same.
 void ProtocolBase::DeleteTag(ITag* tag) {
     if (tag == nullptr) {
         return;
     }
-    tagList_.remove(tag);
+    tagList_.Remove(tag);
     tag->Destroy(kDestroyFree);
 }
 
-void ProtocolBase::DeleteAllTags() {
-    for (ITag* tag : tagList_) {
-        tag->Destroy(kDestroyFree);
-    }
-    tagList_.clear();
-}
+void ProtocolBase::DeleteAllTags() { tagList_.DestroyAll(); }
 
 // --- Names, lifecycle, plain answers --------------------------------------------
 
@@ -96,7 +101,13 @@ const char* ProtocolBase::GetInstanceName() {
     return instanceName_.empty() ? GetProtocolName() : instanceName_.c_str();
 }
 
-void ProtocolBase::SetInstanceName(const char* name) { instanceName_ = name != nullptr ? name : ""; }
+// When memory runs out the earlier name stays.
+void ProtocolBase::SetInstanceName(const char* name) {
+    Shielded(false, [&] {
+        instanceName_ = name != nullptr ? name : "";
+        return true;
+    });
+}
 
 bool ProtocolBase::Control(ControlCode /*code*/, void* /*data*/) { return false; }
 

@@ -13,6 +13,7 @@
 
 #include "boundary/IProtocol.h"
 #include "framework/Refusal.h"
+#include "framework/TagList.h"
 
 namespace tavo {
 
@@ -113,23 +114,53 @@ public:
     virtual std::int32_t GetMaxTime(std::int32_t argument) = 0;                // slot 82
     virtual const char* const* GetSpecFieldNames();                            // slot 83
 
-    // Error state: replaces the last code and text.
-    void SetError(std::int32_t code, const char* text);
+    // Error state: replaces the last code and text. Never throws: when
+    // memory runs out the text is cut to the room the state already has.
+    void SetError(std::int32_t code, const char* text) noexcept;
     // Records a refusal and returns false, for `return Refuse(...)`.
-    bool Refuse(const Refusal& refusal);
+    bool Refuse(const Refusal& refusal) noexcept;
     // A tag specification that was rejected: code -1 and
     // "Tag URI error: <specification> - <tag's error text>".
-    void SetTagUriError(const char* specification, const char* tagErrorText);
+    void SetTagUriError(const char* specification, const char* tagErrorText) noexcept;
 
     // True when the tag is an array that has this item; otherwise records why not.
     bool CheckArrayItem(ITag* tag, std::int32_t item);
 
     // Destroys every listed tag and empties the list.
     void DeleteAllTags();
-    const std::list<ITag*>& Tags() const { return tagList_; }
+    const std::list<ITag*>& Tags() const { return tagList_.InOrder(); }
+
+    // Runs the work of a slot that can allocate. Nothing may be thrown
+    // across the boundary: an allocation failure inside becomes error code 0
+    // and the slot's `failure` result.
+    template <typename Result, typename Work>
+    Result Shielded(Result failure, Work&& work) noexcept {
+        try {
+            return work();
+        } catch (...) {
+            Refuse(kAllocationFailed);
+            return failure;
+        }
+    }
+
+    // Runs a shielded slot whose false result always leaves a fresh error:
+    // when the work failed without recording one, `unexplained` is recorded.
+    template <typename Work>
+    bool Explained(const Refusal& unexplained, Work&& work) noexcept {
+        const std::uint32_t recordedBefore = errorsRecorded_;
+        if (Shielded(false, work)) {
+            return true;
+        }
+        if (errorsRecorded_ == recordedBefore) {
+            Refuse(unexplained);
+        }
+        return false;
+    }
 
 protected:
-    ProtocolBase() = default;
+    // Reserves room for the error text, so that recording an error after
+    // memory ran out keeps a useful text.
+    ProtocolBase();
     ~ProtocolBase();
 
     // The ProtocolBase list of QueryInterface, for derived classes that test
@@ -142,10 +173,12 @@ protected:
     bool WriteArrayItemWhole(ITag* tag, std::int32_t item, const void* value);
 
 private:
-    std::list<ITag*> tagList_;
+    TagList tagList_;
     std::int32_t lastErrorCode_ = kErrorNone;
     std::string lastErrorText_;
     std::string instanceName_;
+    // Counts recorded errors, so that Explained can tell a fresh one.
+    std::uint32_t errorsRecorded_ = 0;
 };
 
 }  // namespace tavo

@@ -5,10 +5,16 @@
 
 namespace tavo {
 
-std::int32_t ProtocolBase::GetInfoText(char* output, std::int32_t size) { return WriteInfoText(*this, output, size); }
+std::int32_t ProtocolBase::GetInfoText(char* output, std::int32_t size) {
+    return Shielded(0, [&] { return WriteInfoText(*this, output, size); });
+}
 
 bool ProtocolBase::ConsoleCommand(const char* line, char* output, std::int32_t size) {
-    return RunServiceConsole(*this, line, output, size);
+    try {
+        return RunServiceConsole(*this, line, output, size);
+    } catch (...) {
+        return AnswerAllocationFailure(*this, output, size);
+    }
 }
 
 }  // namespace tavo

@@ -43,6 +43,8 @@ inline constexpr Refusal kSwap4IncorrectBufferSize{kErrorAllocation, "swap4 on i
 inline constexpr Refusal kSwap8IncorrectBufferSize{kErrorAllocation, "swap8 on incorrect buffer size"};
 // A scratch buffer too large for the heap.
 inline constexpr Refusal kScratchBufferUnavailable{kErrorAllocation, "scratch buffer not available"};
+// Memory ran out inside an operation; it ends with its failure result.
+inline constexpr Refusal kAllocationFailed{kErrorAllocation, "memory allocation failed"};
 
 // Array items.
 inline constexpr Refusal kNotAnArrayTag{kErrorFailed, "accessing an array item where the tag is not array"};

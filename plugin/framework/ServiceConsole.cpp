@@ -206,6 +206,12 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
+bool AnswerAllocationFailure(ProtocolBase& protocol, char* output, std::int32_t size) noexcept {
+    protocol.Refuse(kAllocationFailed);
+    WriteConsoleText(output, size, kAllocationFailed.text);
+    return true;
+}
+
 std::vector<std::string> ConsoleWords(const char* line) { return SplitTrimmed(line != nullptr ? line : "", ' '); }
 
 bool RunServiceConsole(ProtocolBase& protocol, const char* line, char* output, std::int32_t size) {

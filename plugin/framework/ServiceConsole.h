@@ -22,4 +22,8 @@ std::vector<std::string> ConsoleWords(const char* line);
 // answer ends with a zero inside the buffer; a size of 0 writes nothing.
 bool RunServiceConsole(ProtocolBase& protocol, const char* line, char* output, std::int32_t size);
 
+// A command that ran out of memory: records the failure (code 0) and answers
+// its text, like every other command error; returns true.
+bool AnswerAllocationFailure(ProtocolBase& protocol, char* output, std::int32_t size) noexcept;
+
 }  // namespace tavo

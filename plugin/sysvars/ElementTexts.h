@@ -8,6 +8,10 @@ namespace tavo {
 
 inline constexpr Refusal kProtocolNotStarted{kErrorState, "Protocol not started"};
 
+// A device operation that reported failure without a reason of its own.
+inline constexpr Refusal kDeviceReadFailed{kErrorFailed, "device read failed"};
+inline constexpr Refusal kDeviceWriteFailed{kErrorFailed, "device write failed"};
+
 // Sensors.
 inline constexpr Refusal kTemperatureSensorNotAvailable{kErrorUnavailable, "Temperature sensor not available"};
 inline constexpr Refusal kTemperatureValueNotReady{kErrorUnavailable, "Temperature value temporary  not available"};

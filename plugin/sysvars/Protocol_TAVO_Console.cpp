@@ -127,15 +127,19 @@ constexpr TavoCommandRow kTavoCommands[] = {
 }  // namespace
 
 bool Protocol_TAVO::ConsoleCommand(const char* line, char* output, std::int32_t size) {
-    const std::vector<std::string> words = ConsoleWords(line);
-    const auto command = std::find_if(std::begin(kTavoCommands), std::end(kTavoCommands),
-                                      [&words](const TavoCommandRow& row) { return row.name == words.front(); });
-    if (command == std::end(kTavoCommands)) {
-        return ProtocolBase::ConsoleCommand(line, output, size);
+    try {
+        const std::vector<std::string> words = ConsoleWords(line);
+        const auto command = std::find_if(std::begin(kTavoCommands), std::end(kTavoCommands),
+                                          [&words](const TavoCommandRow& row) { return row.name == words.front(); });
+        if (command == std::end(kTavoCommands)) {
+            return ProtocolBase::ConsoleCommand(line, output, size);
+        }
+        const TavoConsoleCall call{*this, line, words, config_.GetNodeParams(kGlobalNode).model,
+                                   output, output != nullptr ? std::max(size, 0) : 0};
+        return command->run(call);
+    } catch (...) {
+        return AnswerAllocationFailure(*this, output, size);
     }
-    const TavoConsoleCall call{*this, line, words, config_.GetNodeParams(kGlobalNode).model,
-                               output, output != nullptr ? std::max(size, 0) : 0};
-    return command->run(call);
 }
 
 const char* Protocol_TAVO::GetXmlDescription() { return DescriptionXmlPart(kDescriptionBlock); }

@@ -30,18 +30,24 @@ const ElementHandler* Protocol_TAVO::ElementRules(ITag* tag, ElementHandler& res
     return &ElementHandlerFor(*memoryType, resolved);
 }
 
+// A device operation that fails without a reason of its own still leaves a
+// fresh error, so that the host never reads the text of an earlier failure.
 bool Protocol_TAVO::ReadElements(ITag* tag, std::int32_t index, void* buffer, std::int32_t count) {
-    ElementHandler resolved;
-    const ElementHandler* handler = ElementRules(tag, resolved);
-    return handler != nullptr &&
-           handler->read(*handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, buffer);
+    return Explained(kDeviceReadFailed, [&] {
+        ElementHandler resolved;
+        const ElementHandler* handler = ElementRules(tag, resolved);
+        return handler != nullptr &&
+               handler->read(*handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, buffer);
+    });
 }
 
 bool Protocol_TAVO::WriteElements(ITag* tag, std::int32_t index, const void* data, std::int32_t count) {
-    ElementHandler resolved;
-    const ElementHandler* handler = ElementRules(tag, resolved);
-    return handler != nullptr &&
-           handler->write(*handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, data);
+    return Explained(kDeviceWriteFailed, [&] {
+        ElementHandler resolved;
+        const ElementHandler* handler = ElementRules(tag, resolved);
+        return handler != nullptr &&
+               handler->write(*handler, ElementRequest{*this, *deviceServices_, config_, *tag, index, count}, data);
+    });
 }
 
 }  // namespace tavo

@@ -48,6 +48,7 @@ bool Tag_TAVO::ParseSpecification(const TagCatalogue& catalogue, const std::stri
     if (TypeSize(memoryType_->naturalType) == 0) {
         return Fail(kInvalidNaturalDataType);
     }
+    ReserveConversionSpace();
     return true;
 }
 

@@ -10,7 +10,14 @@ Tag_TAVO::Tag_TAVO(std::string specification) : ProtgenTag(std::move(specificati
 
 void* Tag_TAVO::Destroy(unsigned flags) { return DestroyObject(this, flags); }
 
-ITag* Tag_TAVO::Clone() { return new Tag_TAVO(*this); }
+// Null when memory runs out: nothing is thrown across the boundary.
+ITag* Tag_TAVO::Clone() {
+    try {
+        return new Tag_TAVO(*this);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 bool Tag_TAVO::Fail(const std::string& text) {
     SetErrorText(text);

@@ -10,6 +10,10 @@
 
 namespace tavo {
 
+// The largest memory of any panel's catalogue, in bytes: no tag's device
+// data can be larger, so a tag that asks for more is refused when it is made.
+inline constexpr std::int64_t kLargestMemoryBytes = 16384;
+
 struct MemoryType {
     std::string name;                       // compared exactly, case-sensitive
     std::int32_t naturalType = 1;           // data-type code of one item ("boolean")

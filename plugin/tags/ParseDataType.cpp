@@ -1,10 +1,9 @@
 #include "tags/ParseDataType.h"
 
-#include <limits>
-
 #include "support/SpecificationNumbers.h"
 #include "support/SplitTrimmed.h"
 #include "tags/DataTypes.h"
+#include "tags/MemoryType.h"
 
 namespace tavo {
 
@@ -40,14 +39,16 @@ bool ParseDataType(std::string_view text, std::int32_t& dataType, std::int32_t& 
     }
     std::int64_t bytes = row->fixedSize;
     if (bytes == 0 && row->elementCode != 0) {
-        // Arrays need at least one element and a size the tag can hold; a
-        // zero or negative size would break every later read and write.
-        constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
-        if (count < 1 || count > kLargest) {
+        // Arrays need at least one element (a zero or negative size would
+        // break every later read and write) and no more device data than
+        // the largest memory holds: such a tag could never be read, and its
+        // value would cost the host gigabytes.
+        if (count < 1 || count > kLargestMemoryBytes * 8) {
             return false;
         }
         bytes = std::int64_t{TypeSize(row->elementCode)} * count;
-        if (bytes > kLargest) {
+        const std::int64_t deviceBytes = IsBooleanType(row->elementCode) ? (count + 7) / 8 : bytes;
+        if (deviceBytes > kLargestMemoryBytes) {
             return false;
         }
     }

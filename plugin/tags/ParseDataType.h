@@ -15,7 +15,8 @@ inline constexpr const char* kDataTypeUnknown = ": data type unknown";
 
 // Fills the type outputs and appends the listed modifiers (as written) to
 // `modifiers`. False when the type is unknown, a "(" has no ")", or an array
-// count is below 1 or gives a value size beyond the signed 32-bit range.
+// count is below 1 or asks for more device data than the largest memory
+// holds (kLargestMemoryBytes).
 bool ParseDataType(std::string_view text, std::int32_t& dataType, std::int32_t& elementType, std::int32_t& size,
                    std::vector<std::string>& modifiers);
 

@@ -50,6 +50,18 @@ std::int32_t ProtgenTag::StorageSize() const {
     return IsBooleanType(dataType_) ? BytesSpanned(ProtgenTag::BitOffset(), size_) : size_;
 }
 
+std::int64_t ProtgenTag::ItemsTouched() const {
+    const std::int64_t natural = NaturalSize();
+    if (natural == 0) {
+        return 0;
+    }
+    if (NaturalIsBoolean()) {
+        return size_;
+    }
+    const std::int64_t offset = ByteOffset() - natural * index_;
+    return (StorageSize() + offset + natural - 1) / natural;
+}
+
 const char* ProtgenTag::Specification() const { return specification_.c_str(); }
 
 std::int32_t ProtgenTag::DataType() const { return dataType_; }

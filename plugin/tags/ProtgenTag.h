@@ -35,9 +35,14 @@ public:
     virtual bool SelectItem(std::int32_t item);                                  // slot 15
 
     // Sets index and subindex from an address field ("index[.subindex]") and
-    // checks them against the memory type; needs the data type and memory
-    // type set. False after SetErrorText with the reason.
+    // checks them against the memory type, including that the data ends
+    // within a memory type that has a range of indexes; needs the data type,
+    // size and memory type set. False after SetErrorText with the reason.
     bool ParseAddress(const std::string& text);
+
+    // The natural items the tag's device data covers from its index on (in
+    // a bit-addressed memory type, its bits); 0 without a memory type.
+    std::int64_t ItemsTouched() const;
 
     const std::string& SpecificationText() const { return specification_; }
     std::int32_t Group() const { return group_; }

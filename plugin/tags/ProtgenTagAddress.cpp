@@ -37,6 +37,15 @@ bool ProtgenTag::ParseAddress(const std::string& text) {
         return false;
     }
     subindex_ = static_cast<std::int32_t>(subindex);
+
+    // Where the indexes name a range of the device's memory, data running
+    // past the last of them does not exist. A memory type of one index
+    // holds a value of any length (a text, a list).
+    const bool ranged = memoryType_->maxIndex > memoryType_->minIndex;
+    if (ranged && index_ - 1 + ItemsTouched() > memoryType_->maxIndex) {
+        SetErrorText(kIndexOutOfRange);
+        return false;
+    }
     return true;
 }
 

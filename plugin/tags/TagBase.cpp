@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/BoundedText.h"
 #include "support/WorkBuffer.h"
 #include "tags/BitPacking.h"
 #include "tags/TagHelpers.h"
@@ -74,14 +75,19 @@ bool TagBase::ConvertValue(const void* source, void* target, bool toDevice) {
 // the scratch buffer's stack frame.
 bool TagBase::ConvertThroughBuffer(const std::uint8_t* in, std::uint8_t* out, bool toDevice, std::size_t valueBytes,
                                    std::size_t storageBytes, bool boolean) {
-    WorkBuffer<kStackConversionBytes> work(std::max(valueBytes, storageBytes));
-    std::uint8_t* buffer = work.Data();
+    const std::size_t workBytes = std::max(valueBytes, storageBytes);
+    const bool reserved = workBytes > kStackConversionBytes && conversionSpace_.size() >= workBytes;
+    WorkBuffer<kStackConversionBytes> work(reserved ? 0 : workBytes);
+    std::uint8_t* buffer = reserved ? conversionSpace_.data() : work.Data();
     if (buffer == nullptr) {
         return false;
     }
+    if (reserved) {
+        std::memset(buffer, 0, workBytes);
+    }
 
     auto failAt = [this](const std::string& name) {
-        SetErrorText(kConversionErrorAt + name);
+        SetErrorText(kConversionErrorAt, name);
         return false;
     };
 
@@ -116,6 +122,22 @@ bool TagBase::ConvertThroughBuffer(const std::uint8_t* in, std::uint8_t* out, bo
         std::memcpy(out, buffer, valueBytes);
     }
     return true;
+}
+
+void TagBase::ReserveConversionSpace() {
+    if (modifiers_.empty()) {
+        return;
+    }
+    const std::size_t workBytes = std::max(ByteCount(Size()), ByteCount(StorageSize()));
+    if (workBytes > kStackConversionBytes) {
+        conversionSpace_.resize(workBytes);
+    }
+}
+
+void TagBase::SetErrorText(std::string_view text) noexcept { AssignText(errorText_, {text}); }
+
+void TagBase::SetErrorText(std::string_view prefix, std::string_view text) noexcept {
+    AssignText(errorText_, {prefix, text});
 }
 
 bool TagBase::ApplyModifier(void* buffer, const char* name, bool toDevice) {

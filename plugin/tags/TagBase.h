@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boundary/ITag.h"
@@ -27,9 +28,16 @@ public:
     virtual bool ConvertValue(const void* source, void* target, bool toDevice);   // slot 12
     virtual bool ApplyModifier(void* buffer, const char* name, bool toDevice);    // slot 13
 
+    // Sets aside the working space that converting this tag's value needs
+    // beyond the stack, so that conversions never allocate; call it once the
+    // tag's type and modifiers are known. Throws when memory runs out.
+    void ReserveConversionSpace();
+
     const std::vector<std::string>& Modifiers() const { return modifiers_; }
     const std::string& ErrorText() const { return errorText_; }
-    void SetErrorText(const std::string& text) { errorText_ = text; }
+    // Never throws: when memory runs out the text is cut to the room it has.
+    void SetErrorText(std::string_view text) noexcept;
+    void SetErrorText(std::string_view prefix, std::string_view text) noexcept;
 
 protected:
     TagBase() = default;
@@ -46,6 +54,8 @@ private:
                               std::size_t valueBytes, std::size_t storageBytes, bool boolean);
 
     std::string errorText_;
+    // Working space of ConvertThroughBuffer for values too large for the stack.
+    std::vector<std::uint8_t> conversionSpace_;
 };
 
 }  // namespace tavo

@@ -180,6 +180,22 @@ TEST(ProtocolBase, TagListOwnsCreatedTags) {
     EXPECT_EQ(destroyed, 5);
 }
 
+TEST(ProtocolBase, DeletingTagsKeepsTheOthersInCreationOrder) {
+    int destroyed = 0;
+    BaseProtocol protocol(&destroyed);
+    std::vector<ITag*> tags;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        tags.push_back(protocol.CreateTag(name));
+    }
+    protocol.DeleteTag(tags[3]);
+    protocol.DeleteTag(tags[1]);
+    EXPECT_EQ(protocol.Tags(), (std::list<ITag*>{tags[0], tags[2], tags[4]}));
+    ITag* again = protocol.CreateTag("f");
+    protocol.DeleteTag(tags[4]);
+    EXPECT_EQ(protocol.Tags(), (std::list<ITag*>{tags[0], tags[2], again}));
+    EXPECT_EQ(destroyed, 3);
+}
+
 TEST(ProtocolBase, DestroyingTheProtocolDestroysListedTagsOnly) {
     int destroyed = 0;
     ITag* kept = nullptr;

@@ -83,7 +83,9 @@ TEST_F(ReadsTest, ValuesArriveInTheNaturalLayout) {
     EXPECT_STREQ(text, "192.168.1.50");
 }
 
-TEST_F(ReadsTest, FailingDeviceOperationsLeaveNoErrorOfTheirOwn) {
+// The device gives no reason; the read still leaves a fresh error rather
+// than the text of an earlier failure.
+TEST_F(ReadsTest, FailingDeviceOperationsLeaveAFreshError) {
     StartOn("Harnok");
     panel.SetAbsent("T2");
     panel.SetAbsent("WIFI_CH");
@@ -91,11 +93,14 @@ TEST_F(ReadsTest, FailingDeviceOperationsLeaveNoErrorOfTheirOwn) {
     std::uint8_t buffer[8] = {};
     for (const char* spec : {"WIFI_CH?0?int", "NFC?0?unsignedByte"}) {
         auto tag = Tag(spec);
+        protocol.SetError(-6, "stale");
         EXPECT_FALSE(protocol.ReadElements(tag.get(), 0, buffer, 1)) << spec;
+        ExpectError(-1, "device read failed");
     }
     auto t2 = TagOn("Olvar", "T2?0?int");
+    protocol.SetError(-6, "stale");
     EXPECT_FALSE(protocol.ReadElements(t2.get(), 0, buffer, 1));
-    ExpectNoError();
+    ExpectError(-1, "device read failed");
 }
 
 TEST_F(ReadsTest, AllNfcTypesReadTheSameMemoryAtTheTagsIndex) {
@@ -216,10 +221,9 @@ TEST_F(ReadsTest, FixedAnswers) {
     EXPECT_TRUE(protocol.ReadElements(input.get(), 0, buffer, 8));
     EXPECT_EQ(buffer[0], 0);
 
-    protocol.SetError(1, "");
     auto lumbo = TagOn("Lumbo", "LumboI1?0?boolean");
     EXPECT_FALSE(protocol.ReadElements(lumbo.get(), 0, buffer, 8));
-    ExpectNoError();
+    ExpectError(-1, "device read failed");
     EXPECT_TRUE(panel.Log().Calls().empty());
 }
 

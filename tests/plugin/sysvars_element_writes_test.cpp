@@ -73,12 +73,13 @@ TEST_F(WritesTest, WrittenValueIsWhatTheDeviceHolds) {
     EXPECT_EQ(panel.Store().Number("T7"), year);
 }
 
-TEST_F(WritesTest, FailingDeviceOperationsLeaveNoErrorOfTheirOwn) {
+TEST_F(WritesTest, FailingDeviceOperationsLeaveAFreshError) {
     StartOn("Gostel");
     auto tag = Tag("RET_MEM?0?int");
     const std::int32_t value = 1;
+    protocol.SetError(-6, "stale");
     EXPECT_FALSE(protocol.WriteElements(tag.get(), 16383, &value, 4)) << "past the retentive memory";
-    ExpectNoError();
+    ExpectError(-1, "device write failed");
 }
 
 // The debug-buffer entries have no write operation of their own; WriteDB
@@ -91,7 +92,7 @@ TEST_F(WritesTest, DebugBufferEntriesAreRefusedWithoutReachingWriteDB) {
         const std::uint8_t data[4] = {9, 9, 9, 9};
         EXPECT_FALSE(protocol.WriteElements(tag.get(), 1, data, spec[3] == 'M' ? 4 : 1)) << spec;
     }
-    ExpectNoError();
+    ExpectError(-1, "device write failed");
     EXPECT_TRUE(panel.Log().Calls().empty());
     EXPECT_EQ(panel.Store().Number("DB"), before);
 }
@@ -179,7 +180,7 @@ TEST_F(WritesTest, ServiceStateCannotBeWritten) {
     auto tag = Tag("XCS?0?int");
     const std::int32_t value = 1;
     EXPECT_FALSE(protocol.WriteElements(tag.get(), 0, &value, 1));
-    ExpectNoError();
+    ExpectError(-1, "device write failed");
     EXPECT_EQ(OnlyCall("GetService").text, "cloud");
     EXPECT_EQ(panel.Log().Calls().size(), 1u) << "nothing but the service was fetched";
 }
@@ -209,7 +210,7 @@ TEST_F(WritesTest, MobileCommandsRunOnlyForANonZeroValue) {
     EXPECT_EQ(panel.Service("mobile").Properties().Number("MJ"), 3);
     auto readOnly = Tag("MS?0?int");
     EXPECT_FALSE(protocol.WriteElements(readOnly.get(), 0, &value, 1)) << "no such property";
-    ExpectNoError();
+    ExpectError(-1, "device write failed");
 
     panel.SetAbsent("mobile");
     EXPECT_FALSE(protocol.WriteElements(start.get(), 0, &off, 8));
@@ -243,10 +244,15 @@ TEST_F(WritesTest, RefusalsAndNoOps) {
         auto tag = TagOn(c.model, c.spec);
         panel.Log().Clear();
         const std::uint8_t data[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+        protocol.SetError(1, "");
         EXPECT_EQ(protocol.WriteElements(tag.get(), 0, data, 1), c.result) << c.spec;
         EXPECT_TRUE(panel.Log().Calls().empty()) << c.spec;
+        if (c.result) {
+            ExpectNoError();
+        } else {
+            ExpectError(-1, "device write failed");
+        }
     }
-    ExpectNoError();
 
     auto vibration = TagOn("Dulf", "EF?0?boolean");
     const std::uint8_t on = 1;

@@ -118,10 +118,50 @@ TEST_F(LoadedPanelTest, PipelineRefusalsReachNoDevice) {
     EXPECT_FALSE(protocol->WriteTag(status, &value));
     ExpectError(-1, "writing to read_only type");
 
-    ITag* last = TagOn("Gostel", "RET_MEM?16383?int");
-    EXPECT_FALSE(protocol->WriteTag(last, &value));
-    ExpectError(-1, "writing after the end of memory type");
     EXPECT_TRUE(panel.Log().Calls().empty());
+}
+
+// The host reads the error state after every false result: it must never
+// show the text of an earlier failure.
+TEST_F(LoadedPanelTest, EveryRefusalLeavesAFreshError) {
+    struct Case {
+        const char* model;
+        const char* specification;
+        bool write;
+        const char* absent;  // panel feature made to fail
+        std::int32_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Olvar", "A1?0?int", true, nullptr, -1, "writing to read_only type"},
+        {"Olvar", "T2?0?int", false, "T2", -1, "device read failed"},
+        {"Olvar", "T2?0?int", true, "T2", -1, "device write failed"},
+        {"Gostel", "RET_MEM?0?int(foo)", false, nullptr, -9, "read conversion error"},
+        {"Gostel", "RET_MEM?0?int(foo)", true, nullptr, -9, "write conversion error"},
+        {"Ilvet", "TMP?0?int", false, "GetTemperature", -6, "Temperature sensor not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.specification);
+        ITag* tag = TagOn(c.model, c.specification);
+        ASSERT_NE(tag, nullptr);
+        if (c.absent != nullptr) {
+            panel.SetAbsent(c.absent);
+        }
+        EXPECT_EQ(protocol->CreateTag("stale?0?int"), nullptr);  // leaves an older error
+        std::uint8_t value[4] = {};
+        EXPECT_FALSE(c.write ? protocol->WriteTag(tag, value) : protocol->ReadTag(tag, value));
+        ExpectError(c.code, c.text);
+        if (c.absent != nullptr) {
+            panel.SetAbsent(c.absent, false);
+        }
+    }
+
+    ASSERT_TRUE(protocol->Stop());
+    ITag* tag = TagOn("Gostel", "RET_MEM?0?int");
+    EXPECT_EQ(protocol->CreateTag("stale?0?int"), nullptr);
+    std::uint8_t value[4] = {};
+    EXPECT_FALSE(protocol->ReadTag(tag, value));
+    ExpectError(-3, "Protocol not started");
 }
 
 TEST_F(LoadedPanelTest, SensorsAndStatusWords) {
@@ -151,9 +191,8 @@ TEST_F(LoadedPanelTest, ServicesStartAndStateIsNotWritable) {
     std::int32_t value = -1;
     ASSERT_TRUE(protocol->ReadTag(state, &value));
     EXPECT_EQ(value, sim::kServiceRunning);
-    const std::int32_t code = protocol->GetLastErrorCode();
     EXPECT_FALSE(protocol->WriteBlock(state, &value, 4));
-    EXPECT_EQ(protocol->GetLastErrorCode(), code) << "no error of its own";
+    ExpectError(-1, "device write failed");
     EXPECT_EQ(panel.Log().CountOf("GetService"), 2u);
 }
 
@@ -171,9 +210,8 @@ TEST_F(LoadedPanelTest, PluginSlotsThroughWriteBlock) {
 TEST_F(LoadedPanelTest, DebugEntriesAreNotWrittenThroughWriteDB) {
     ITag* tag = TagOn("Olvar", "DB_ST?2?unsignedByte");
     const std::uint8_t value = 7;
-    const std::int32_t code = protocol->GetLastErrorCode();
     EXPECT_FALSE(protocol->WriteBlock(tag, &value, 1));
-    EXPECT_EQ(protocol->GetLastErrorCode(), code);
+    ExpectError(-1, "device write failed");
     EXPECT_TRUE(panel.Log().Calls().empty());
 }
 

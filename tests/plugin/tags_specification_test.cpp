@@ -36,8 +36,10 @@ TEST(TagsParseDataType, TypesCountsAndModifiers) {
         {"int ( swap4 ,\tbcd ) tail", kTypeInt, 0, 4, {"swap4", "bcd"}},
         {"int()x", kTypeInt, 0, 4, {""}},
         {"int(foo)", kTypeInt, 0, 4, {"foo"}},
-        {"int-536870911", kTypeIntArray, kTypeInt, 2147483644, {}},
-        {"byte-2147483647", kTypeByteArray, kTypeByte, 2147483647, {}},
+        // As much device data as the largest memory holds.
+        {"int-4096", kTypeIntArray, kTypeInt, 16384, {}},
+        {"byte-16384", kTypeByteArray, kTypeByte, 16384, {}},
+        {"boolean-131072", kTypeBooleanArray, kTypeBoolean, 131072, {}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -55,9 +57,10 @@ TEST(TagsParseDataType, TypesCountsAndModifiers) {
 
 TEST(TagsParseDataType, RefusedTypes) {
     for (const char* text : {"integer", "Int", "", "int(swap2", "string", "int -4", "object-3", "int)(swap2",
-                             // counts below 1, or value sizes beyond 32 bits
-                             "string-", "string-x", "string-0", "byte--3", "int-536870912",
-                             "byte-2147483648", "time-214748365", "byte-99999999999999999999999"}) {
+                             // counts below 1, or more device data than the largest memory holds
+                             "string-", "string-x", "string-0", "byte--3", "int-4097", "byte-16385",
+                             "boolean-131073", "int-536870912", "byte-2147483648", "time-214748365",
+                             "byte-99999999999999999999999"}) {
         std::int32_t dataType = 0, elementType = 0, size = 0;
         Pieces modifiers;
         EXPECT_FALSE(ParseDataType(text, dataType, elementType, size, modifiers)) << '"' << text << '"';
