@@ -6,7 +6,9 @@
 //
 // It adds slots 84 to 91 and therefore has no virtual destructor either.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "framework/ProtocolBase.h"
 
@@ -15,6 +17,9 @@ namespace tavo {
 class ProtgenProtocol : public ProtocolBase {
 public:
     IInterface* QueryInterface(const char* name) override;
+    // ProtocolBase's, then the scratch space grows to what the new tag's
+    // reads and writes need; a tag it cannot be had for is refused (code 0).
+    ITag* CreateTag(const char* specification) override;
 
     // Grouping rules and element limits (ProtgenProtocol_Grouping.cpp).
     bool CanShareRequest(ITag* first, ITag* other, bool write) override;
@@ -28,6 +33,7 @@ public:
     bool UsesBitWrites(ITag* tag) override;
 
     // Read/write pipeline (ProtgenProtocol_Pipeline.cpp).
+    bool ReadTag(ITag* tag, void* value) override;
     bool WriteTag(ITag* tag, const void* value) override;
     bool ReadRawBytes(ITag* tag, void* buffer, std::int32_t byteCount) override;
     bool WriteBlock(ITag* tag, const void* data, std::int32_t byteCount) override;
@@ -56,6 +62,22 @@ public:
 protected:
     ProtgenProtocol() = default;
     ~ProtgenProtocol() = default;
+
+private:
+    // Reads the whole natural items that hold `byteCount` bytes of the tag
+    // into the scratch space, in requests as large as the memory type
+    // allows, and applies its byte swaps. `bytes` then points at the tag's
+    // first byte. False after recording the error.
+    bool ReadItems(ITag* tag, std::int32_t byteCount, const std::uint8_t*& bytes);
+
+    // At least `bytes` of scratch space: it grows here only for a tag that
+    // CreateTag did not make. Null when memory runs out.
+    std::uint8_t* Scratch(std::size_t bytes) noexcept;
+
+    // The working buffer of every read and write. The host calls a protocol
+    // object one call at a time, so one is enough; it is sized as tags are
+    // created, so that reads and writes of any size do not allocate.
+    std::vector<std::uint8_t> scratch_;
 };
 
 }  // namespace tavo

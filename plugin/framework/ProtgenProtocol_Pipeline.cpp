@@ -1,8 +1,9 @@
 // The generic read/write pipeline: tag values to requests of natural items
-// (ReadElements/WriteElements of the concrete protocol) and back. Every
-// operation works on a zeroed scratch buffer of its own; small ones live on
-// the stack (the thresholds below), so reads and writes of small tags do not
-// allocate.
+// (ReadElements/WriteElements of the concrete protocol) and back. Tag reads
+// and writes work in the protocol's scratch space, sized as tags are made,
+// so that they never allocate; the multi-tag reads use scratch buffers of
+// their own, on the stack up to the thresholds below. A read reaches the
+// host's value only once it has succeeded.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -18,8 +19,6 @@ namespace tavo {
 
 namespace {
 
-constexpr std::size_t kReadRawBytesStackBytes = 128;
-constexpr std::size_t kWriteTagStackBytes = 128;
 constexpr std::size_t kReadTagsRawStackBytes = 128;
 constexpr std::size_t kReadTagsResultsStackBytes = 256;
 
@@ -102,38 +101,111 @@ bool ProtgenProtocol::DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount
     return refusal == nullptr || Refuse(*refusal);
 }
 
-bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t byteCount) {
+namespace {
+
+// Whole natural items that hold `byteCount` bytes of a tag: the first
+// item's index, their number, the tag's offset in the first one and their
+// bytes. In a bit-addressed memory type whole bytes of bits are read.
+struct ItemSpan {
+    std::int64_t index;
+    std::int64_t count;
+    std::int64_t offset;
+    std::int64_t bytes;
+};
+
+ItemSpan SpanOf(const ProtgenTag& tag, const NaturalItems& natural, std::int64_t byteCount) {
+    const std::int64_t index = tag.Index();
+    if (natural.bitAddressed) {
+        return {index / 8 * 8, byteCount * 8, 0, byteCount};
+    }
+    const std::int64_t offset = tag.ByteOffset() - index * natural.size;
+    const std::int64_t count = (natural.size + offset + byteCount - 1) / natural.size;
+    return {index, count, offset, count * natural.size};
+}
+
+// Bytes of scratch space a tag's reads and writes need (see ReadItems and
+// WriteTag).
+std::size_t ScratchBytesFor(ITag& tag) {
+    const ProtgenTag& t = AsProtgenTag(&tag);
+    const NaturalItems natural = NaturalItemsOf(t);
+    const std::int64_t storage = t.StorageSize();
+    const std::int64_t read = SpanOf(t, natural, storage).bytes;
+    const std::int64_t write = std::max(storage + 8, t.ItemsTouched() * natural.size);
+    return static_cast<std::size_t>(std::max(read, write));
+}
+
+}  // namespace
+
+ITag* ProtgenProtocol::CreateTag(const char* specification) {
+    ITag* tag = ProtocolBase::CreateTag(specification);
+    if (tag != nullptr && Scratch(ScratchBytesFor(*tag)) == nullptr) {
+        DeleteTag(tag);
+        Refuse(kScratchBufferUnavailable);
+        return nullptr;
+    }
+    return tag;
+}
+
+std::uint8_t* ProtgenProtocol::Scratch(std::size_t bytes) noexcept {
+    if (scratch_.size() < bytes) {
+        try {
+            scratch_.resize(bytes);
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    return scratch_.data();
+}
+
+bool ProtgenProtocol::ReadItems(ITag* tag, std::int32_t byteCount, const std::uint8_t*& bytes) {
     const ProtgenTag& t = AsProtgenTag(tag);
     const NaturalItems natural = NaturalItemsOf(t);
+    const ItemSpan span = SpanOf(t, natural, byteCount);
+    std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(span.bytes));
+    if (buffer == nullptr) {
+        return Refuse(kScratchBufferUnavailable);
+    }
+    // Where the device may leave bytes of a request unwritten, they read as zero.
+    if (!natural.memoryType.readFillsRequest) {
+        std::memset(buffer, 0, static_cast<std::size_t>(span.bytes));
+    }
+
+    const bool read = RequestInPieces(span.index, span.count, RequestLimit(GetMaxElementsPerRequest(tag, false)),
+                                      StepOf(natural), buffer, [&](std::int32_t at, void* data, std::int32_t n) {
+                                          return ReadElements(tag, at, data, n);
+                                      });
+    if (!read || !DeviceSwap(tag, buffer, static_cast<std::int32_t>(span.bytes))) {
+        return false;
+    }
+    bytes = buffer + span.offset;
+    return true;
+}
+
+bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t byteCount) {
     if (byteCount < 0) {
         return Refuse(kNegativeByteCount);
     }
-    std::int64_t index = t.Index();
-    std::int64_t offset = 0;
-    std::int64_t count = 0;
-    std::int64_t bufferSize = 0;
-    if (natural.bitAddressed) {
-        count = std::int64_t{byteCount} * 8;
-        index = index / 8 * 8;
-        bufferSize = byteCount;
-    } else {
-        offset = t.ByteOffset() - index * natural.size;
-        count = (natural.size + offset + byteCount - 1) / natural.size;
-        bufferSize = count * natural.size;
-    }
-    WorkBuffer<kReadRawBytesStackBytes> raw(static_cast<std::size_t>(bufferSize));
-    if (raw.Data() == nullptr) {
-        return Refuse(kScratchBufferUnavailable);
-    }
-
-    const bool read = RequestInPieces(index, count, RequestLimit(GetMaxElementsPerRequest(tag, false)),
-                                      StepOf(natural), raw.Data(), [&](std::int32_t at, void* data, std::int32_t n) {
-                                          return ReadElements(tag, at, data, n);
-                                      });
-    if (!read || !DeviceSwap(tag, raw.Data(), static_cast<std::int32_t>(bufferSize))) {
+    const std::uint8_t* bytes = nullptr;
+    if (!ReadItems(tag, byteCount, bytes)) {
         return false;
     }
-    std::memcpy(destination, raw.Data() + offset, static_cast<std::size_t>(byteCount));
+    std::memcpy(destination, bytes, static_cast<std::size_t>(byteCount));
+    return true;
+}
+
+// The requests of ReadRawBytes, converted straight from the scratch space
+// into the host's value.
+bool ProtgenProtocol::ReadTag(ITag* tag, void* value) {
+    if (UsesBitReads(tag)) {
+        return ProtocolBase::ReadTag(tag, value);
+    }
+    const std::uint8_t* bytes = nullptr;
+    if (!ReadItems(tag, tag->StorageSize(), bytes)) {
+        return false;
+    }
+    if (!tag->Convert(bytes, value, false)) {
+        return Refuse(kReadConversionError);
+    }
     return true;
 }
 
@@ -178,13 +250,17 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
         return Refuse(kWritingAfterEndOfMemoryType);
     }
 
-    WorkBuffer<kWriteTagStackBytes> raw(static_cast<std::size_t>(std::max(storageSize + 8, items * N)));
-    if (raw.Data() == nullptr) {
+    std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(std::max(storageSize + 8, items * N)));
+    if (buffer == nullptr) {
         return Refuse(kScratchBufferUnavailable);
     }
-    std::uint8_t* const buffer = raw.Data();
-
     const bool boolean = IsBooleanTag(t);
+    // Bytes that neither the conversion nor a pre-read fills go to the device
+    // as zero; a value that covers whole items fills them all itself.
+    if (boolean || offset != 0 || storageSize != items * N) {
+        std::memset(buffer, 0, static_cast<std::size_t>(items * N));
+    }
+
     const std::int64_t bitAddress = byteOffset * 8 + (boolean ? t.BitOffset() : 0);
     const std::int64_t endBitAddress = bitAddress + (boolean ? std::int64_t{t.Size()} : storageSize * 8);
 

@@ -69,18 +69,36 @@ void AddToFamilies(std::vector<ModelFamily>& families, FamilySet set, const Memo
     }
 }
 
+// The memory types read from a plain device memory by index and count
+// (retentive memory, the NFC tag's memory): the device writes every byte a
+// successful read asks for. Names, or name prefixes ending in '*'.
+constexpr std::string_view kPlainMemories[] = {"RET_MEM", "NFC*"};
+
+bool IsPlainMemory(std::string_view name) {
+    for (std::string_view memory : kPlainMemories) {
+        const bool prefix = memory.back() == '*';
+        if (prefix ? name.substr(0, memory.size() - 1) == memory.substr(0, memory.size() - 1) : name == memory) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Adds one entry per name of the row to every family of the set.
 void AddRow(std::vector<ModelFamily>& families, FamilySet set, const Row& row) {
     MemoryType entry = EntryFromRow(row);
+    auto add = [&](std::string name) {
+        entry.name = std::move(name);
+        entry.readFillsRequest = IsPlainMemory(entry.name);
+        AddToFamilies(families, set, entry);
+    };
     ForEachPiece(row.names, [&](const NamePiece& piece) {
         if (!piece.isRange) {
-            entry.name = std::string(piece.prefix);
-            AddToFamilies(families, set, entry);
+            add(std::string(piece.prefix));
             return;
         }
         for (std::int32_t number = piece.first; number <= piece.last; ++number) {
-            entry.name = std::string(piece.prefix) + std::to_string(number);
-            AddToFamilies(families, set, entry);
+            add(std::string(piece.prefix) + std::to_string(number));
         }
     });
 }

@@ -35,6 +35,9 @@ struct MemoryType {
     // catalogue (the system-variables protocol: the row's element rules);
     // -1 for a memory type made elsewhere, which is resolved on use.
     std::int32_t handlerIndex = -1;
+    // The device writes every byte of a read request (a plain memory), so
+    // the pipeline need not clear its buffer first.
+    bool readFillsRequest = false;
 };
 
 struct ModelFamily {

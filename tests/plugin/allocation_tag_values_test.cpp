@@ -1,4 +1,4 @@
-// Reads and writes of values up to 64 bytes allocate nothing on the heap:
+// Reads and writes of values of any size allocate nothing on the heap:
 // the TAVO plug-in loaded with the dynamic loader, started on the simulated
 // panel, counted by the program's replaced operator new (on Windows, where
 // the library has its own, by the library's test variant that counts).
@@ -73,7 +73,7 @@ TEST_F(AllocationTest, WindowCountsAllocationsInsideTheLoadedLibrary) {
     EXPECT_EQ(closedAgain.Count(), 0) << "a new window starts from zero";
 }
 
-TEST_F(AllocationTest, ReadsAndWritesOfUpTo64BytesAllocateNothing) {
+TEST_F(AllocationTest, ReadsAndWritesOfAnySizeAllocateNothing) {
     struct Case {
         const char* model;
         const char* specification;
@@ -85,6 +85,12 @@ TEST_F(AllocationTest, ReadsAndWritesOfUpTo64BytesAllocateNothing) {
         {"Olvar", "T1?0?int", 4},               // the write pre-reads the 8-byte item
         {"Gostel", "RET_MEM?0?string-64", 64},
         {"Gostel", "RET_MEM?100?binary-64", 64},
+        // The largest values: the protocol's scratch space was sized when
+        // the tag was made.
+        {"Gostel", "RET_MEM?0?string-16384", 16384},
+        {"Harnok", "NFC?0?string-16384", 16384},    // four requests
+        {"Gostel", "RET_MEM?0?boolean-131072", 131072},
+        {"Gostel", "RET_MEM?16?short-4000(swap2)", 8000},  // converted through the tag's own space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.specification);
