@@ -42,7 +42,7 @@ MaybeError AgentState::updateStatusJSON(std::int64_t certStatus) {
     status.sw_cert_status = reachable ? fields_.Sw_cert_status_var : kCertUnknown;
     status.server_cert_status = reachable ? fields_.Server_cert_status_var : kCertUnknown;
     status.qs_server_status = reachable;
-    return platform::atomicWrite(statusFile_, encodeStatus(status), rename_);
+    return platform::atomicWrite(statusFile_, encodeStatus(status), platform::FileAccess::Shared, rename_);
 }
 
 AgentState& agentState() {

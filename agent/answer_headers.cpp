@@ -30,4 +30,15 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
     return size * count;
 }
 
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& exchange = *static_cast<Exchange*>(context);
+    const std::size_t length = size * count;
+    if (length > kMaxAnswerBody - exchange.answer.body.size()) {
+        exchange.bodyTooLarge = true;
+        return 0;
+    }
+    exchange.answer.body.append(data, length);
+    return length;
+}
+
 }  // namespace certkeep

@@ -4,6 +4,7 @@
 
 #include <openssl/x509v3.h>
 
+#include "answer_headers.hpp"
 #include "format.hpp"
 
 namespace certkeep {
@@ -14,6 +15,7 @@ constexpr std::string_view kRequestFormat =
     "Content-Length: %d\r\n\r\n%s";
 constexpr std::string_view kCertificateMarker = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kLineTooLong = "line longer than %d bytes";
+constexpr std::string_view kOutputTooLong = "output longer than %d bytes";
 
 bool isIpAddress(const std::string& host) {
     ASN1_OCTET_STRING* address = a2i_IPADDRESS(host.c_str());
@@ -37,16 +39,18 @@ std::string enrollRequestText(std::string_view host, std::string_view body) {
     return formatMessage(kRequestFormat, {host, body.size(), body});
 }
 
-Expected<std::string> findResponseBody(std::string_view output) {
+Expected<std::string> findResponseBody(std::string_view output, bool cutShort) {
     while (!output.empty()) {
         const std::size_t end = output.find('\n');
         const std::size_t withEnd = end == std::string_view::npos ? output.size() : end + 1;
         if (withEnd > kMaxResponseLine) return makeError(kLineTooLong, {kMaxResponseLine});
+        if (cutShort && end == std::string_view::npos) break;  // the rest of this line was cut off
         std::string_view line = output.substr(0, end == std::string_view::npos ? output.size() : end);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
         if (line.find(kCertificateMarker) != std::string_view::npos) return std::string(line) + "\n";
         output.remove_prefix(withEnd);
     }
+    if (cutShort) return makeError(kOutputTooLong, {kMaxAnswerBody});
     return std::string();
 }
 

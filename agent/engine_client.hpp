@@ -31,7 +31,9 @@ std::string enrollRequestText(std::string_view host, std::string_view body);
 
 // The first output line holding the certificate marker, with one line feed:
 // the JSON answer. Empty when no line holds it; an error for a line longer
-// than kMaxResponseLine (with its line end) before it.
-Expected<std::string> findResponseBody(std::string_view output);
+// than kMaxResponseLine (with its line end) before it. When the output was cut
+// short (it held more than kMaxAnswerBody bytes), only a marker line that ends
+// within it counts, and its absence is an error too.
+Expected<std::string> findResponseBody(std::string_view output, bool cutShort = false);
 
 }  // namespace certkeep

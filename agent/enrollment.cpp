@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "answer_headers.hpp"
 #include "engine_client.hpp"
 #include "file_io.hpp"
 #include "log.hpp"
@@ -102,16 +103,22 @@ void handleEnrollCertWithOpensslEngine(const std::string& csrFileName, const std
     auto errorPipe = openssl.stderrPipe();
     if (!errorPipe) fatalf(kFailedStderrPipe, {errorPipe.error()});
 
+    // At most kMaxAnswerBody bytes of the output are kept; the rest is read and dropped.
     std::string output;
+    bool cutShort = false;
     PipeReader errorCopier(*errorPipe, [](std::string_view bytes) { copyToStandardError(bytes); });
-    PipeReader outputCopier(*outputPipe, [&output](std::string_view bytes) { output.append(bytes); });
+    PipeReader outputCopier(*outputPipe, [&output, &cutShort](std::string_view bytes) {
+        const std::size_t room = kMaxAnswerBody - output.size();
+        output.append(bytes.substr(0, room));
+        cutShort = cutShort || bytes.size() > room;
+    });
     if (auto failure = openssl.start()) fatalf(kFailedStartOpenssl, {*failure});
     const MaybeError ended = openssl.wait();
     errorCopier.finish();
     outputCopier.finish();
     if (ended) fatalf(kFailedRunOpenssl, {*ended});
 
-    const auto responseBody = findResponseBody(output);
+    const auto responseBody = findResponseBody(output, cutShort);
     if (!responseBody) fatalf(kFailedScanBody, {responseBody.error()});
     printAppCert(*responseBody);
 }

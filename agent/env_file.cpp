@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "file_io.hpp"
 #include "format.hpp"
 #include "platform/environment.hpp"
+#include "platform/regular_file.hpp"
 
 namespace certkeep {
 namespace {
@@ -190,7 +190,7 @@ Expected<std::vector<EnvEntry>> parseEnvText(std::string_view text, const EnvLoo
 }
 
 void loadEnvFile(const std::filesystem::path& path) {
-    const Expected<std::string> text = readWholeFile(path);
+    const Expected<std::string> text = platform::readRegularFile(path, kMaxEnvFileSize);
     if (!text) return;
     const auto entries = parseEnvText(*text, platform::lookupEnv);
     if (!entries) return;

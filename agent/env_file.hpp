@@ -2,6 +2,7 @@
 // The environment file: NAME=value lines with the usual extras (comments, blank
 // lines, an "export" prefix, single and double quotes, ${NAME} references).
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,9 +26,13 @@ using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
 // References resolve through lookup first, then through earlier entries.
 Expected<std::vector<EnvEntry>> parseEnvText(std::string_view text, const EnvLookup& lookup);
 
+// Far above any real environment file.
+inline constexpr std::size_t kMaxEnvFileSize = 1 << 20;
+
 // Puts every entry of the file into the process environment unless the
 // variable is already set. A missing, unreadable or malformed file changes
-// nothing and reports nothing.
+// nothing and reports nothing; so does anything but a regular file (a device
+// or a pipe is not read at all) and a file larger than kMaxEnvFileSize.
 void loadEnvFile(const std::filesystem::path& path);
 
 }  // namespace certkeep

@@ -8,7 +8,7 @@
 #include "file_io.hpp"
 #include "log.hpp"
 #include "pem.hpp"
-#include "platform/owner_only_file.hpp"
+#include "platform/atomic_write.hpp"
 #include "server_client.hpp"
 #include "wire_records.hpp"
 
@@ -85,7 +85,9 @@ bool trySaveEntry(const AppCertInfo& entry, std::int64_t number) {
         return false;
     }
     if (issuerCommonName(certificate->get()) != kAppCertIssuer) return false;
-    if (auto failure = platform::writeOwnerOnlyFile(kAppCertName, text)) logPrintf(kFailedSaving, {kAppCertName, *failure});
+    if (auto failure = platform::atomicWrite(kAppCertName, text, platform::FileAccess::OwnerOnly)) {
+        logPrintf(kFailedSaving, {kAppCertName, *failure});
+    }
     return true;
 }
 

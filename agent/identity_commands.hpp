@@ -28,7 +28,7 @@ void handleAuthDevice(const std::string& authFileName);
 // fetched, read or decoded; the daemon ends with it.
 void handleVerifyDevice();
 
-// Writes "app_cert.pem" (owner read and write only) from the first
+// Replaces "app_cert.pem" as a whole (owner read and write only) with the first
 // certificate of the expected issuer, or removes a stale one. Never fatal:
 // every failure is logged and the function returns.
 void handleSaveAppCert();

@@ -10,6 +10,7 @@
 #include "answer_headers.hpp"
 #include "format.hpp"
 #include "platform/environment.hpp"
+#include "trust_store.hpp"
 
 namespace certkeep {
 namespace {
@@ -28,12 +29,14 @@ using std::chrono::milliseconds;
 constexpr std::array kCalls{
     CallRow{ServerCall::GenIdevIdCert, "POST", "Post", "/api/AuthDevice/GenIdevIdCert", milliseconds(0), true},
     CallRow{ServerCall::AuthenticateDevice, "POST", "Post", "/api/AuthDevice", milliseconds(0), true},
-    CallRow{ServerCall::DeviceList, "GET", "Get", "/api/AuthDevice", milliseconds(0), false},
+    CallRow{ServerCall::DeviceList, "GET", "Get", "/api/AuthDevice", milliseconds(10000), false},
     CallRow{ServerCall::GetCerts, "POST", "Post", "/api/AppCert/GetCerts", milliseconds(10000), true},
     CallRow{ServerCall::EnrollCert, "POST", "Post", "/api/AppCert/EnrollCert", milliseconds(0), true},
     CallRow{ServerCall::CheckActiveStatus, "POST", "Post", "/api/AppCert/CheckActiveStatus", milliseconds(5000), true},
 };
 
+constexpr std::string_view kCallFailed = "%s %q: %s";
+constexpr std::string_view kBodyTooLarge = "answer body larger than %d bytes";
 constexpr std::string_view kGetCertsBody = "{}";
 constexpr std::string_view kFailedToCallGetCerts = "failed to call GetCerts: %w";
 constexpr std::string_view kFailedToReadGetCerts = "failed to read GetCerts response: %w";
@@ -59,29 +62,22 @@ struct HeaderListFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-size_t onBody(char* data, size_t size, size_t count, void* context) {
-    static_cast<Exchange*>(context)->answer.body.append(data, size * count);
-    return size * count;
-}
+// What the TLS context of one call gets: the shared trust anchors and, for the
+// enrol call, the client identity.
+struct TlsSetup {
+    X509_STORE* anchors;
+    const ClientIdentity* identity;  // null: none
+};
 
-CURLcode installIdentity(CURL* /*handle*/, void* tlsContext, void* identityPointer) {
+CURLcode prepareTls(CURL* /*handle*/, void* tlsContext, void* setupPointer) {
     auto* context = static_cast<SSL_CTX*>(tlsContext);
-    const auto* identity = static_cast<const ClientIdentity*>(identityPointer);
-    const bool installed = SSL_CTX_use_certificate(context, identity->certificate()) == 1 &&
-                           SSL_CTX_use_PrivateKey(context, identity->key()) == 1 &&
+    const auto& setup = *static_cast<const TlsSetup*>(setupPointer);
+    SSL_CTX_set1_cert_store(context, setup.anchors);
+    if (setup.identity == nullptr) return CURLE_OK;
+    const bool installed = SSL_CTX_use_certificate(context, setup.identity->certificate()) == 1 &&
+                           SSL_CTX_use_PrivateKey(context, setup.identity->key()) == 1 &&
                            SSL_CTX_check_private_key(context) == 1;
     return installed ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
-}
-
-// Trust anchors: SSL_CERT_FILE / SSL_CERT_DIR when set, else the platform's store.
-void applyTrustAnchors(CURL* handle) {
-    const std::string file = platform::getEnv("SSL_CERT_FILE");
-    const std::string directory = platform::getEnv("SSL_CERT_DIR");
-    if (!file.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, file.c_str());
-    if (!directory.empty()) curl_easy_setopt(handle, CURLOPT_CAPATH, directory.c_str());
-#ifdef _WIN32
-    if (file.empty() && directory.empty()) curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, long{CURLSSLOPT_NATIVE_CA});
-#endif
 }
 
 }  // namespace
@@ -102,8 +98,12 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     const std::string url = serverUrl(row.path);
     const std::string requestBody(body);
 
+    const auto failed = [&](std::string_view detail) { return makeError(kCallFailed, {row.methodTitle, url, detail}); };
+    const auto anchors = currentTrustStore();
+    if (!anchors) return failed(anchors.error().message());
+    const TlsSetup tls{anchors->get(), identity};
     std::unique_ptr<CURL, CurlFree> handle(curl_easy_init());
-    if (!handle) return makeError("%s %q: %s", {row.methodTitle, url, "cannot create an HTTP client"});
+    if (!handle) return failed("cannot create an HTTP client");
     CURL* h = handle.get();
     std::array<char, CURL_ERROR_SIZE> errorText{};
     Exchange exchange;
@@ -129,7 +129,11 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
-    applyTrustAnchors(h);
+    // The anchors come from the shared store alone, not from files read for this call.
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, prepareTls);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &tls);
     if (row.hasBody) {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, requestBody.data());
@@ -137,15 +141,11 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
-    if (identity != nullptr) {
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, installIdentity);
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, identity);
-    }
 
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK) return std::move(exchange.answer);
-    const std::string detail = errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(result);
-    Error failure = makeError("%s %q: %s", {row.methodTitle, url, detail});
+    if (exchange.bodyTooLarge) return failed(formatMessage(kBodyTooLarge, {kMaxAnswerBody}));
+    Error failure = failed(errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(result));
     if (!exchange.headersComplete) return failure;
     exchange.answer.bodyError = std::move(failure);
     return std::move(exchange.answer);

@@ -2,8 +2,8 @@
 // Calls of the certificate server over HTTPS. Every call opens its own
 // connection to https://$SERVER_HOST:$SERVER_PORT (read at each call), speaks
 // HTTP/1.1 without a proxy, verifies the server's certificate and host name,
-// and applies the call's time limit to the whole exchange. SSL_CERT_FILE and
-// SSL_CERT_DIR replace the platform's trust anchors when set.
+// and applies the call's time limit to the whole exchange. The anchors it is
+// verified against are the shared ones of trust_store.hpp.
 
 #include <string>
 #include <string_view>
@@ -48,7 +48,9 @@ struct ServerAnswer {
 std::string serverUrl(std::string_view path);
 
 // Makes one call. The error is a transport failure (name resolution, refused
-// connection, TLS failure, time limit) before the answer's headers arrived.
+// connection, TLS failure, time limit) before the answer's headers arrived, or
+// an answer body longer than kMaxAnswerBody (answer_headers.hpp) whenever it
+// is met. A failure after the headers is kept in the answer's bodyError.
 Expected<ServerAnswer> callServer(ServerCall call, std::string_view body = {},
                                   const ClientIdentity* identity = nullptr);
 

@@ -118,6 +118,8 @@ void TunnelRun::copierFinished() {
 std::shared_ptr<TunnelRun> startStunnel(const std::string& stunnelConfig, std::shared_ptr<OneShotSignal> quit,
                                         AgentState& state) {
     auto process = std::make_shared<platform::Process>(stunnelProgram(), std::vector<std::string>{stunnelConfig});
+    // Never left running without the agent that supervises it, however the agent ends.
+    process->endWithAgent();
     auto errorPipe = process->stderrPipe();
     if (!errorPipe) failWithStatus(state, kStatusStderrPipeFailed, kFailedStderrPipe, errorPipe.error());
     auto outputPipe = process->stdoutPipe();

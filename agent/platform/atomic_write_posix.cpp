@@ -1,11 +1,11 @@
 #include "platform/atomic_write.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/descriptor_posix.hpp"
 
@@ -22,6 +22,19 @@ void syncDirectoryOf(const std::filesystem::path& path) {
     ::close(descriptor);
 }
 
+// With O_EXCL the call fails on any existing name, a link included, instead of
+// following it; a taken name is drawn anew.
+int createExclusively(const std::filesystem::path& target, FileAccess access, std::filesystem::path& temporary) {
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
+        temporary = temporarySibling(target);
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (descriptor < 0 && errno != EEXIST) break;
+    }
+    return descriptor;
+}
+
 }  // namespace
 
 MaybeError renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -31,18 +44,29 @@ MaybeError renameReplacing(const std::filesystem::path& from, const std::filesys
     return std::nullopt;
 }
 
-MaybeError atomicWrite(const std::filesystem::path& path, std::string_view content, RenameFile rename) {
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    const int descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+MaybeError atomicWrite(const std::filesystem::path& path, std::string_view content, FileAccess access,
+                       RenameFile rename) {
+    std::filesystem::path temporary;
+    const int descriptor = createExclusively(path, access, temporary);
     if (descriptor < 0) return systemError("open", temporary.string(), errno);
-    if (auto failure = writeAllOrClose(descriptor, content, temporary.string())) return failure;
+    const auto discard = [&](Error failure) -> MaybeError {
+        ::unlink(temporary.c_str());
+        return failure;
+    };
+    // The file-creation mask may have taken the owner's own bits away.
+    if (access == FileAccess::OwnerOnly && ::fchmod(descriptor, 0600) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        return discard(systemError("chmod", temporary.string(), code));
+    }
+    if (auto failure = writeAllOrClose(descriptor, content, temporary.string())) return discard(std::move(*failure));
     if (::fsync(descriptor) != 0) {
         const int code = errno;
         ::close(descriptor);
-        return systemError("sync", temporary.string(), code);
+        return discard(systemError("sync", temporary.string(), code));
     }
     ::close(descriptor);
-    if (auto failure = rename(temporary, path)) return failure;
+    if (auto failure = rename(temporary, path)) return discard(std::move(*failure));
     syncDirectoryOf(path);
     return std::nullopt;
 }

@@ -46,6 +46,13 @@ public:
     // The child reads this text and then the end of its input; without it, an empty input.
     void setStdin(std::string content);
 
+    // Ties the child to the agent, before start: it is killed when the agent
+    // ends, however the agent ends (on Linux when the thread that started it
+    // ends, so start it from a thread that lives as long as the agent), and it
+    // runs in a process group of its own, so that kill() ends it together with
+    // what it started and console interrupts reach only the agent.
+    void endWithAgent();
+
     MaybeError start();
     // Ends the process at once; a process that has already ended counts as killed.
     MaybeError kill();

@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include "format.hpp"
@@ -77,6 +81,7 @@ struct Process::State {
     std::thread inputWriter;
     pid_t pid = -1;
     bool reaped = false;
+    bool endWithAgent = false;
 };
 
 Process::Process(std::string program, std::vector<std::string> args)
@@ -116,55 +121,140 @@ Expected<std::shared_ptr<OutputPipe>> Process::combinedPipe() {
 
 void Process::setStdin(std::string content) { state_->input = std::move(content); }
 
+namespace {
+
+// What the child needs, all prepared before the fork: in a process with
+// several threads the child may make only async-signal-safe calls.
+struct ChildPlan {
+    const char* path;
+    char* const* argv;
+    char* const* envp;
+    int streams[3];  // sources of standard input, output and error; -1 keeps the agent's
+    int report;      // where an exec failure is written as an errno value; closed on exec
+    bool endWithAgent;
+    pid_t agent;
+};
+
+[[noreturn]] void reportAndExit(int report) {
+    const int code = errno;
+    [[maybe_unused]] const ssize_t written = ::write(report, &code, sizeof code);
+    ::_exit(127);
+}
+
+[[noreturn]] void becomeChild(const ChildPlan& plan) {
+    if (plan.endWithAgent) {
+        ::setpgid(0, 0);
+#ifdef __linux__
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // An agent that ended before the line above would never send it.
+        if (::getppid() != plan.agent) ::_exit(127);
+#endif
+    }
+    // Lifted above 2 first, so that moving one stream into place never
+    // overwrites the source of another.
+    int sources[3];
+    for (int target = 0; target < 3; ++target) {
+        sources[target] = plan.streams[target] < 0 ? -1 : ::fcntl(plan.streams[target], F_DUPFD_CLOEXEC, 3);
+        if (plan.streams[target] >= 0 && sources[target] < 0) reportAndExit(plan.report);
+    }
+    for (int target = 0; target < 3; ++target) {
+        if (sources[target] >= 0 && ::dup2(sources[target], target) < 0) reportAndExit(plan.report);
+    }
+    // No blocked signals and default actions, whatever the agent does with them.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM}) ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(plan.path, plan.argv, plan.envp);
+    reportAndExit(plan.report);
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A name without a directory part is looked up on $PATH, as execvp does.
+Expected<std::string> findProgram(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    const char* searchPath = std::getenv("PATH");
+    std::string_view directories = searchPath != nullptr ? searchPath : "/bin:/usr/bin";
+    while (true) {
+        const std::size_t colon = directories.find(':');
+        const std::string_view directory = directories.substr(0, colon);
+        const std::string candidate = (directory.empty() ? std::string(".") : std::string(directory)) + "/" + program;
+        if (isExecutableFile(candidate)) return candidate;
+        if (colon == std::string_view::npos) break;
+        directories.remove_prefix(colon + 1);
+    }
+    return makeError("exec: %q: executable file not found in $PATH", {program});
+}
+
+// The errno value that a child failing to start wrote, or 0 once the report
+// pipe closed on its exec.
+int startFailureOf(int report) {
+    int code = 0;
+    ssize_t got = 0;
+    while ((got = ::read(report, &code, sizeof code)) < 0 && errno == EINTR) {
+    }
+    return got == static_cast<ssize_t>(sizeof code) ? code : 0;
+}
+
+}  // namespace
+
+void Process::endWithAgent() { state_->endWithAgent = true; }
+
 MaybeError Process::start() {
     ignoreBrokenPipes();
     State& s = *state_;
+    const auto path = findProgram(program_);
+    if (!path) return path.error();
     PipeEnds input;
     if (s.input) {
         auto ends = makePipe();
         if (!ends) return ends.error();
         input = *ends;
     }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (input.read >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, input.read, STDIN_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    auto report = makePipe();
+    if (!report) {
+        closeQuietly(input.read);
+        closeQuietly(input.write);
+        return report.error();
     }
-    if (s.childStdout >= 0) posix_spawn_file_actions_adddup2(&actions, s.childStdout, STDOUT_FILENO);
-    if (s.childStderr >= 0) posix_spawn_file_actions_adddup2(&actions, s.childStderr, STDERR_FILENO);
-
-    // The child starts with no blocked signals and default actions, whatever
-    // the agent does with them.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    int nullInput = input.read >= 0 ? -1 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
     std::vector<char*> argv;
     argv.push_back(program_.data());
     for (auto& arg : args_) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    const ChildPlan plan{path->c_str(),
+                         argv.data(),
+                         environ,
+                         {input.read >= 0 ? input.read : nullInput, s.childStdout, s.childStderr},
+                         report->write,
+                         s.endWithAgent,
+                         ::getpid()};
 
-    pid_t pid = -1;
-    const int failure = ::posix_spawnp(&pid, program_.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t pid = ::fork();
+    if (pid == 0) becomeChild(plan);
+    const int forkError = errno;
+    // Set here too, so that the group exists when start returns.
+    if (pid > 0 && s.endWithAgent) ::setpgid(pid, pid);
+    closeQuietly(report->write);
     closeQuietly(input.read);
+    closeQuietly(nullInput);
     closeQuietly(s.childStdout);
     closeQuietly(s.childStderr);
+    const int failure = pid < 0 ? forkError : startFailureOf(report->read);
+    closeQuietly(report->read);
     if (failure != 0) {
         closeQuietly(input.write);
-        if (failure == ENOENT && program_.find('/') == std::string::npos) {
-            return makeError("exec: %q: executable file not found in $PATH", {program_});
+        if (pid > 0) {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
         }
         return makeError("fork/exec %s: %s", {program_, std::strerror(failure)});
     }
@@ -185,7 +275,9 @@ MaybeError Process::kill() {
     const std::lock_guard<std::mutex> hold(state_->lock);
     if (state_->pid <= 0) return Error("os: process not started");
     if (state_->reaped) return std::nullopt;
-    if (::kill(state_->pid, SIGKILL) != 0 && errno != ESRCH) return systemError("kill", errno);
+    // A child in a group of its own is killed together with what it started.
+    const pid_t target = state_->endWithAgent ? -state_->pid : state_->pid;
+    if (::kill(target, SIGKILL) != 0 && errno != ESRCH) return systemError("kill", errno);
     return std::nullopt;
 }
 

@@ -85,6 +85,10 @@ struct Process::State {
     std::thread inputWriter;
     HANDLE process = nullptr;
     bool ended = false;
+    bool endWithAgent = false;
+    // Holds a child tied to the agent and everything it starts; closing the
+    // last handle, as the system does when the agent ends, kills them all.
+    HANDLE job = nullptr;
 };
 
 Process::Process(std::string program, std::vector<std::string> args)
@@ -95,6 +99,7 @@ Process::~Process() {
     closeQuietly(state_->childStderr);
     if (state_->inputWriter.joinable()) state_->inputWriter.join();
     closeQuietly(state_->process);
+    closeQuietly(state_->job);
 }
 
 namespace {
@@ -127,8 +132,43 @@ Expected<std::shared_ptr<OutputPipe>> Process::combinedPipe() {
 
 void Process::setStdin(std::string content) { state_->input = std::move(content); }
 
+void Process::endWithAgent() { state_->endWithAgent = true; }
+
+namespace {
+
+Expected<HANDLE> killOnCloseJob() {
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr) return windowsError("job", "", GetLastError());
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        const DWORD code = GetLastError();
+        CloseHandle(job);
+        return windowsError("job", "", code);
+    }
+    return job;
+}
+
+// The child was created suspended, so that it starts nothing before it is in the job.
+MaybeError joinAndResume(HANDLE job, const PROCESS_INFORMATION& created, const std::string& program) {
+    if (!AssignProcessToJobObject(job, created.hProcess)) {
+        const DWORD code = GetLastError();
+        TerminateProcess(created.hProcess, 1);
+        return windowsError("fork/exec", program, code);
+    }
+    ResumeThread(created.hThread);
+    return std::nullopt;
+}
+
+}  // namespace
+
 MaybeError Process::start() {
     State& s = *state_;
+    if (s.endWithAgent && s.job == nullptr) {
+        auto job = killOnCloseJob();
+        if (!job) return job.error();
+        s.job = *job;
+    }
     PipeEnds input;
     if (s.input) {
         auto ends = makePipe();
@@ -170,8 +210,11 @@ MaybeError Process::start() {
     for (const auto& arg : args_) appendQuoted(commandLine, arg);
 
     PROCESS_INFORMATION created{};
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &created);
+    // A tied child also gets a console process group of its own, which Ctrl-C does not reach.
+    const DWORD flags =
+        EXTENDED_STARTUPINFO_PRESENT | (s.endWithAgent ? CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP : 0);
+    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                                        &startup.StartupInfo, &created);
     const DWORD code = GetLastError();
     DeleteProcThreadAttributeList(attributes);
     for (HANDLE handle : inherited) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
@@ -183,6 +226,14 @@ MaybeError Process::start() {
         closeQuietly(input.write);
         if (code == ERROR_FILE_NOT_FOUND) return makeError("exec: %q: executable file not found in %%PATH%%", {program_});
         return windowsError("fork/exec", program_, code);
+    }
+    if (s.endWithAgent) {
+        if (auto failure = joinAndResume(s.job, created, program_)) {
+            closeQuietly(input.write);
+            CloseHandle(created.hThread);
+            CloseHandle(created.hProcess);
+            return failure;
+        }
     }
     CloseHandle(created.hThread);
     {
@@ -202,6 +253,8 @@ MaybeError Process::kill() {
     const std::lock_guard<std::mutex> hold(state_->lock);
     if (state_->process == nullptr) return Error("os: process not started");
     if (state_->ended) return std::nullopt;
+    // A tied child is killed together with what it started.
+    if (state_->job != nullptr && TerminateJobObject(state_->job, 1)) return std::nullopt;
     if (!TerminateProcess(state_->process, 1)) {
         const DWORD code = GetLastError();
         if (WaitForSingleObject(state_->process, 0) == WAIT_OBJECT_0) return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
 
@@ -193,6 +194,30 @@ TEST_F(Certkeep, SaveAppCertsKeepsTheFirstCertificateOfTheExpectedIssuer) {
     struct stat info{};
     ASSERT_EQ(stat((work_ / "app_cert.pem").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(Certkeep, SaveAppCertsPutsAnOwnerOnlyFileInPlaceOfALinkOrAWiderFile) {
+    server().setAnswers({{"POST /api/AppCert/GetCerts", {{"body", json::array({certEntry(pki("app.pem"))})}}}});
+    testing::TempDir elsewhere;
+    const auto victim = elsewhere / "victim";
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_symlink(victim, work_ / "app_cert.pem"); },
+        [&] {
+            file("app_cert.pem", "old");
+            std::filesystem::permissions(work_ / "app_cert.pem", std::filesystem::perms(0644));
+        },
+    };
+    for (const auto& plant : plants) {
+        testing::writeFile(victim, "precious");
+        std::filesystem::remove(work_ / "app_cert.pem");
+        plant();
+        const ProcessResult result = runCertkeep({"-saveAppCerts"});
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(testing::readFile(victim), "precious");
+        EXPECT_FALSE(std::filesystem::is_symlink(work_ / "app_cert.pem"));
+        EXPECT_EQ(testing::readFile(work_ / "app_cert.pem"), pki("app.pem"));
+        EXPECT_EQ(std::filesystem::status(work_ / "app_cert.pem").permissions(), std::filesystem::perms(0600));
+    }
 }
 
 TEST_F(Certkeep, SaveAppCertsRemovesAStaleFile) {

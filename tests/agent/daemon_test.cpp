@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -40,6 +41,18 @@ protected:
         return startCertkeep(args, work_ / "daemon.err");
     }
     std::string daemonLog() { return testing::readFile(work_ / "daemon.err"); }
+
+    // A tunnel program that ignores the request to terminate; its process id, once it runs.
+    void useStubbornTunnel() {
+        testing::writeScript(work_ / "tunnel", "trap '' TERM\necho $$ > tunnel.pid\nexec sleep 60\n");
+        env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    }
+    pid_t stubbornTunnelPid() {
+        EXPECT_TRUE(testing::eventually([&] { return !testing::readFile(work_ / "tunnel.pid").empty(); }))
+            << daemonLog();
+        const std::string pid = testing::readFile(work_ / "tunnel.pid");
+        return pid.empty() ? -1 : std::stoi(pid);
+    }
     std::string statusFile() { return testing::readFile(work_ / "status.json"); }
 
     std::unique_ptr<BackgroundProcess> hmi_;
@@ -88,11 +101,10 @@ TEST_F(Daemon, KeepsTheTunnelWhileTheCertificatesAreValidAndKillsItOnTermination
 
 TEST_F(Daemon, EndsWhenTheHmiRuntimeIsGoneAfterKillingTheTunnel) {
     startHmiRuntime();
-    testing::writeScript(work_ / "tunnel", "echo $$ > tunnel.pid\nexec sleep 60\n");
-    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    useStubbornTunnel();
     auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
-    ASSERT_TRUE(testing::eventually([&] { return !testing::readFile(work_ / "tunnel.pid").empty(); })) << daemonLog();
-    const pid_t tunnel = std::stoi(testing::readFile(work_ / "tunnel.pid"));
+    const pid_t tunnel = stubbornTunnelPid();
+    ASSERT_GT(tunnel, 0);
 
     hmi_.reset();  // the HMI runtime ends; the next pass notices
     EXPECT_EQ(daemon->waitForExit(), 0);
@@ -102,6 +114,21 @@ TEST_F(Daemon, EndsWhenTheHmiRuntimeIsGoneAfterKillingTheTunnel) {
     EXPECT_FALSE(contains(log, "stunnel process exited")) << log;
     // Without a controller address the passes write no status.
     EXPECT_FALSE(std::filesystem::exists(work_ / "status.json"));
+}
+
+TEST_F(Daemon, TheTunnelNeverOutlivesTheAgentEvenWhenTheAgentIsKilled) {
+    startHmiRuntime();
+    useStubbornTunnel();
+    auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
+    const pid_t tunnel = stubbornTunnelPid();
+    ASSERT_GT(tunnel, 0);
+    // In a process group of its own, which signals to the agent's group do not reach.
+    EXPECT_EQ(getpgid(tunnel), tunnel);
+    EXPECT_NE(getpgid(tunnel), getpgid(daemon->pid()));
+
+    daemon->sendSignal(SIGKILL);
+    EXPECT_EQ(daemon->waitForExit(), -1);
+    EXPECT_TRUE(testing::eventually([&] { return processGone(tunnel); }));
 }
 
 TEST_F(Daemon, EndsWithStatusOneWhenTheTunnelCannotStart) {

@@ -61,5 +61,28 @@ TEST(EngineClient, ALineOverTheLimitBeforeTheMarkerFails) {
     EXPECT_TRUE(findResponseBody("-----BEGIN CERTIFICATE-----\n" + fits + "aa\n").ok());  // after it: not read
 }
 
+TEST(EngineClient, OutputCutShortCountsOnlyAMarkerLineThatEndsInIt) {
+    const std::string marker = "-----BEGIN CERTIFICATE-----";
+    struct Case {
+        std::string output;
+        std::string body;  // empty: an error
+    };
+    const Case cases[] = {
+        {"header\n" + marker + "\nrest that was cut", marker + "\n"},
+        {"header\n" + marker + " cut inside the line", ""},
+        {"header\nno marker\n", ""},
+    };
+    for (const auto& c : cases) {
+        const auto body = findResponseBody(c.output, true);
+        if (c.body.empty()) {
+            ASSERT_FALSE(body.ok()) << c.output;
+            EXPECT_EQ(body.error().message(), "output longer than 4194304 bytes");
+        } else {
+            ASSERT_TRUE(body.ok()) << c.output;
+            EXPECT_EQ(*body, c.body);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace certkeep

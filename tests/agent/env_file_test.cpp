@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
-#include "child_process.hpp"
+#include "agent_test.hpp"
 #include "env_file.hpp"
 
 namespace certkeep {
@@ -65,32 +68,54 @@ TEST(EnvFile, RefusesMalformedText) {
     }
 }
 
-class EnvFileLoad : public ::testing::Test {
+class EnvFileLoad : public testing::AgentTest {
 protected:
     void TearDown() override {
         for (const char* name : {"CERTKEEP_T_SET", "CERTKEEP_T_NEW", "CERTKEEP_T_EMPTY", "CERTKEEP_T_BAD"}) {
             unsetenv(name);
         }
     }
-    testing::TempDir dir_;
 };
 
 TEST_F(EnvFileLoad, TheProcessEnvironmentWins) {
     setenv("CERTKEEP_T_SET", "outside", 1);
     setenv("CERTKEEP_T_EMPTY", "", 1);
-    testing::writeFile(dir_ / ".env", "CERTKEEP_T_SET=file\nCERTKEEP_T_NEW=file\nCERTKEEP_T_EMPTY=file\n");
-    loadEnvFile(dir_ / ".env");
+    testing::writeFile(work_ / ".env", "CERTKEEP_T_SET=file\nCERTKEEP_T_NEW=file\nCERTKEEP_T_EMPTY=file\n");
+    loadEnvFile(work_ / ".env");
     EXPECT_STREQ(std::getenv("CERTKEEP_T_SET"), "outside");
     EXPECT_STREQ(std::getenv("CERTKEEP_T_NEW"), "file");
     EXPECT_STREQ(std::getenv("CERTKEEP_T_EMPTY"), "");
 }
 
 TEST_F(EnvFileLoad, MissingOrMalformedFilesChangeNothing) {
-    loadEnvFile(dir_ / "absent.env");
-    testing::writeFile(dir_ / ".env", "CERTKEEP_T_BAD=1\nnot an entry\n");
-    loadEnvFile(dir_ / ".env");
-    loadEnvFile(dir_.path());  // a directory cannot be read as a file
+    loadEnvFile(work_ / "absent.env");
+    testing::writeFile(work_ / ".env", "CERTKEEP_T_BAD=1\nnot an entry\n");
+    loadEnvFile(work_ / ".env");
+    loadEnvFile(work_.path());  // a directory cannot be read as a file
     EXPECT_EQ(std::getenv("CERTKEEP_T_BAD"), nullptr);
+}
+
+TEST_F(EnvFileLoad, OnlyARegularFileOfBoundedSizeIsReadAndAnythingElseAtOnceIgnored) {
+    const std::string entry = "CERTKEEP_T_BAD=1\n";
+    std::filesystem::create_symlink("/dev/zero", work_ / "zero.env");
+    ASSERT_EQ(mkfifo((work_ / "fifo.env").c_str(), 0600), 0);
+    testing::writeFile(work_ / "fits.env", entry + std::string(kMaxEnvFileSize - entry.size(), '#'));
+    testing::writeFile(work_ / "large.env", entry + std::string(kMaxEnvFileSize - entry.size() + 1, '#'));
+    struct Case {
+        const char* file;
+        int read;  // the exit status below: 1 when the entry was taken
+    };
+    for (const Case c : {Case{"zero.env", 0}, Case{"fifo.env", 0}, Case{"large.env", 0}, Case{"fits.env", 1}}) {
+        // A reader that blocks or reads without end is stopped by the alarm.
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                loadEnvFile(work_ / c.file);
+                std::_Exit(std::getenv("CERTKEEP_T_BAD") != nullptr ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(c.read), "")
+            << c.file;
+    }
 }
 
 }  // namespace

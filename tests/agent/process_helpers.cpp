@@ -51,6 +51,18 @@ bool acceptsConnections(int port) {
     return connected;
 }
 
+// Connections complete in the listening queue; none is ever accepted or answered.
+SilentServer::SilentServer() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address = loopback(0);
+    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(socket_, 16);
+    socklen_t length = sizeof address;
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+}
+
+SilentServer::~SilentServer() { close(socket_); }
+
 bool eventually(const std::function<bool()>& ready) {
     for (int attempt = 0; attempt < 600; ++attempt) {
         if (ready()) return true;

@@ -15,6 +15,21 @@ std::filesystem::path writeScript(const std::filesystem::path& path, const std::
 int freeLocalPort();
 bool acceptsConnections(int port);
 
+// A TCP listener on 127.0.0.1 that lets clients connect and never says a word.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    int port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
 // Polls until ready() holds; false after the bound (many seconds) has passed.
 bool eventually(const std::function<bool()>& ready);
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "agent_test.hpp"
+#include "answer_headers.hpp"
 #include "server_client.hpp"
+#include "trust_store.hpp"
 
 namespace certkeep {
 namespace {
@@ -96,6 +98,21 @@ TEST_F(ServerClient, AnswersDecodeWhateverTheStatus) {
     EXPECT_EQ(requests[0]["client"], nullptr);
 }
 
+TEST_F(ServerClient, AnswerBodiesAreCapped) {
+    const std::string fits(kMaxAnswerBody, 'x');
+    server().setAnswers({{"GET /api/AuthDevice", {{"body", fits}}}});
+    auto whole = callServer(ServerCall::DeviceList);
+    ASSERT_TRUE(whole.ok()) << whole.error().message();
+    EXPECT_EQ(whole->body.size(), kMaxAnswerBody);
+    EXPECT_FALSE(whole->bodyError.has_value());
+
+    server().setAnswers({{"GET /api/AuthDevice", {{"body", fits + "x"}}}});
+    auto tooLarge = callServer(ServerCall::DeviceList);
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_EQ(tooLarge.error().message(), "Get \"" + serverUrl("/api/AuthDevice") +
+                                              "\": answer body larger than 4194304 bytes");
+}
+
 TEST_F(ServerClient, DeviceListIsAPlainGet) {
     auto list = callServer(ServerCall::DeviceList);
     ASSERT_TRUE(list.ok()) << list.error().message();
@@ -119,6 +136,26 @@ TEST_F(ServerClient, RefusesServersItCannotTrust) {
     ASSERT_FALSE(wrongName.ok());
     EXPECT_NE(wrongName.error().message().find("'localhost'"), std::string::npos) << wrongName.error().message();
     EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(ServerClient, TrustAnchorsAreLoadedOnceAndAgainOnlyWhenTheirFileChanges) {
+    const auto anchors = file("anchors.pem", pki("ca.pem"));
+    setenv("SSL_CERT_FILE", anchors.c_str(), 1);
+    const auto first = currentTrustStore();
+    ASSERT_TRUE(first.ok()) << first.error().message();
+    EXPECT_EQ(currentTrustStore()->get(), first->get());
+    ASSERT_TRUE(callServer(ServerCall::DeviceList).ok());
+
+    // Another file in the same place is read anew; the server is no longer trusted.
+    file("anchors.pem", pki("other-ca.pem") + "\n");
+    EXPECT_NE(currentTrustStore()->get(), first->get());
+    EXPECT_FALSE(callServer(ServerCall::DeviceList).ok());
+
+    setenv("SSL_CERT_FILE", (work_ / "missing.pem").c_str(), 1);
+    auto missing = callServer(ServerCall::DeviceList);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().message().find(": error setting certificate file: "), std::string::npos)
+        << missing.error().message();
 }
 
 ClientIdentity loadIdentity(const std::filesystem::path& certFile, const std::filesystem::path& keyFile) {

@@ -92,12 +92,23 @@ TEST_F(StatusFile, FailedWritesLeaveThePreviousFile) {
     EXPECT_EQ(result->message(), "rename refused");
     EXPECT_EQ(testing::readFile(statusPath()), previous);
 
-    std::filesystem::remove(statusPath().string() + ".tmp");
-    std::filesystem::create_directory(statusPath().string() + ".tmp");  // the file cannot be created
-    AgentState createFails(statusPath());
+    AgentState createFails(work_ / "gone" / "status.json");  // no such directory
     write(createFails, 3, &result);
     EXPECT_TRUE(result.has_value());
-    EXPECT_EQ(testing::readFile(statusPath()), previous);
+    EXPECT_FALSE(std::filesystem::exists(work_ / "gone"));
+}
+
+TEST_F(StatusFile, ALinkPlantedAtTheFileOrItsTemporaryNameIsReplacedNotFollowed) {
+    testing::TempDir elsewhere;
+    const auto victim = elsewhere / "victim";
+    testing::writeFile(victim, "precious");
+    std::filesystem::create_symlink(victim, statusPath());
+    std::filesystem::create_symlink(victim, statusPath().string() + ".tmp");
+    state_.change([](AgentFields& f) { f.QS_server_status_var = true; });
+    write(state_, 5);
+    EXPECT_EQ(testing::readFile(victim), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(statusPath()));
+    EXPECT_EQ(statusJson()["cert_status"], 5);
 }
 
 TEST_F(StatusFile, UnreadableFileSkipsTheWrite) {
