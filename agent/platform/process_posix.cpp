@@ -210,20 +210,21 @@ void Process::endWithAgent() { state_->endWithAgent = true; }
 MaybeError Process::start() {
     ignoreBrokenPipes();
     State& s = *state_;
-    const auto path = findProgram(program_);
-    if (!path) return path.error();
     PipeEnds input;
+    // A child that never starts leaves no pipe end open, so that readers see the end.
+    const auto abandon = [&](Error failure) -> MaybeError {
+        for (int* descriptor : {&input.read, &input.write, &s.childStdout, &s.childStderr}) closeQuietly(*descriptor);
+        return failure;
+    };
+    const auto path = findProgram(program_);
+    if (!path) return abandon(path.error());
     if (s.input) {
         auto ends = makePipe();
-        if (!ends) return ends.error();
+        if (!ends) return abandon(ends.error());
         input = *ends;
     }
     auto report = makePipe();
-    if (!report) {
-        closeQuietly(input.read);
-        closeQuietly(input.write);
-        return report.error();
-    }
+    if (!report) return abandon(report.error());
     int nullInput = input.read >= 0 ? -1 : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
     std::vector<char*> argv;
@@ -251,12 +252,11 @@ MaybeError Process::start() {
     const int failure = pid < 0 ? forkError : startFailureOf(report->read);
     closeQuietly(report->read);
     if (failure != 0) {
-        closeQuietly(input.write);
         if (pid > 0) {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
         }
-        return makeError("fork/exec %s: %s", {program_, std::strerror(failure)});
+        return abandon(makeError("fork/exec %s: %s", {program_, std::strerror(failure)}));
     }
     {
         const std::lock_guard<std::mutex> hold(s.lock);
