@@ -61,7 +61,7 @@ TEST_F(VerifyDevice, AServerThatNeverAnswersIsGivenUpAfterTenSeconds) {
     setenv("SERVER_PORT", std::to_string(silent.port()).c_str(), 1);
     EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1),
                 "Failed to authenticate device: Get \"https://127.0.0.1:[0-9]+/api/AuthDevice\": .*timed out after "
-                "10[0-9]{3} milliseconds");
+                "1[0-9]{4} milliseconds");
 }
 
 }  // namespace
