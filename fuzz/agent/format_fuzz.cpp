@@ -91,23 +91,15 @@ std::string Unquote(std::string_view quoted) {
     return out;
 }
 
-std::string Format(const std::string& format, const std::vector<FmtArg>& a) {
+// Calls call with the operands as the initializer list the formatter takes.
+template <class Call>
+auto WithOperands(const std::vector<FmtArg>& a, Call call) {
     switch (a.size()) {
-    case 0: return certkeep::formatMessage(format, {});
-    case 1: return certkeep::formatMessage(format, {a[0]});
-    case 2: return certkeep::formatMessage(format, {a[0], a[1]});
-    case 3: return certkeep::formatMessage(format, {a[0], a[1], a[2]});
-    default: return certkeep::formatMessage(format, {a[0], a[1], a[2], a[3]});
-    }
-}
-
-certkeep::Error Wrap(const std::string& format, const std::vector<FmtArg>& a) {
-    switch (a.size()) {
-    case 0: return certkeep::makeError(format, {});
-    case 1: return certkeep::makeError(format, {a[0]});
-    case 2: return certkeep::makeError(format, {a[0], a[1]});
-    case 3: return certkeep::makeError(format, {a[0], a[1], a[2]});
-    default: return certkeep::makeError(format, {a[0], a[1], a[2], a[3]});
+    case 0: return call({});
+    case 1: return call({a[0]});
+    case 2: return call({a[0], a[1]});
+    case 3: return call({a[0], a[1], a[2]});
+    default: return call({a[0], a[1], a[2], a[3]});
     }
 }
 
@@ -119,9 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<FmtArg> operands;
     for (std::size_t i = 1; i < pieces.size() && operands.size() < 4; ++i) operands.push_back(MakeOperand(pieces[i]));
 
-    const std::string text = Format(format, operands);
+    using Operands = std::initializer_list<FmtArg>;
+    const std::string text =
+        WithOperands(operands, [&](Operands list) { return certkeep::formatMessage(format, list); });
     if (format.find('%') == std::string::npos) fuzz::Check(text == format);
-    const certkeep::Error error = Wrap(format, operands);
+    const certkeep::Error error =
+        WithOperands(operands, [&](Operands list) { return certkeep::makeError(format, list); });
     fuzz::Check(error.message() == text);
     if (format.find("%w") == std::string::npos) fuzz::Check(error.cause() == nullptr);
 

@@ -21,23 +21,23 @@ void CheckRecordRoundTrip(const R& record) {
     fuzz::Check(again.ok() && certkeep::encodeCompact(*again) == encoded);
 }
 
+// A refusal names the JSON decoder as its origin.
+template <class T>
+bool Decoded(const certkeep::Expected<T>& result) {
+    if (!result) fuzz::Check(result.error().message().rfind("json: ", 0) == 0);
+    return result.ok();
+}
+
 template <class R>
 void DecodeOne(std::string_view text) {
     const auto record = certkeep::decodeRecord<R>(text);
-    if (!record) {
-        fuzz::Check(record.error().message().rfind("json: ", 0) == 0);
-        return;
-    }
-    CheckRecordRoundTrip(*record);
+    if (Decoded(record)) CheckRecordRoundTrip(*record);
 }
 
 template <class R>
 void DecodeList(std::string_view text) {
     const auto records = certkeep::decodeRecordList<R>(text);
-    if (!records) {
-        fuzz::Check(records.error().message().rfind("json: ", 0) == 0);
-        return;
-    }
+    if (!Decoded(records)) return;
     std::string encoded = "[";
     for (const R& record : *records) {
         if (encoded.size() > 1) encoded += ",";
