@@ -14,11 +14,14 @@ cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-25}"
 shopt -s nullglob
-sources=(fuzz/*.cpp fuzz/agent/*.cpp)
+sources=()
 targets=()
-for source in "${sources[@]}"; do
+for source in fuzz/*.cpp fuzz/agent/*.cpp; do
   name="$(basename "$source" .cpp)"
-  if [ "$#" -eq 0 ] || [[ " $* " == *" $name "* ]]; then targets+=("$name"); fi
+  if [ "$#" -eq 0 ] || [[ " $* " == *" $name "* ]]; then
+    sources+=("$source")
+    targets+=("$name")
+  fi
 done
 if [ "${#targets[@]}" -eq 0 ]; then
   echo "no fuzz target named: $*" >&2
@@ -33,7 +36,6 @@ artifacts="build/fuzz/artifacts"
 mkdir -p "$artifacts"
 for source in "${sources[@]}"; do
   name="$(basename "$source" .cpp)"
-  [[ " ${targets[*]} " == *" $name "* ]] || continue
   work="$(mktemp -d)"
   corpus="$work/corpus"
   if [ -n "${FUZZ_CORPUS_OUT:-}" ]; then corpus="$FUZZ_CORPUS_OUT/$name"; fi
