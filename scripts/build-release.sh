@@ -3,18 +3,18 @@
 #   TAVO.dll       the plug-in for 32-bit Windows, after its binary check
 #   libTAVO.so     the plug-in for Linux
 #   certkeep       the certificate agent for Linux
-#   certkeep.exe   the agent for 64-bit Windows, when the windows-x64 preset
-#                  builds it (TAVO_BUILD_AGENT)
+#   certkeep.exe   the agent for 64-bit Windows, when build/windows-x64 was
+#                  configured with the agent switched on (TAVO_BUILD_AGENT)
 # Usage: scripts/build-release.sh [FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/artefacts}"
 mkdir -p "$out"
 
-# build PRESET TARGET: configures and builds one target of a preset.
+# build PRESET TARGET...: configures a preset and builds the targets.
 build() {
   cmake --preset "$1" >/dev/null
-  cmake --build "build/$1" --target "$2"
+  cmake --build "build/$1" --target "${@:2}"
 }
 
 bash scripts/build-windows-deps.sh i686 >/dev/null
@@ -22,12 +22,12 @@ build windows-i686 TAVO
 python3 scripts/check-tavo-dll.py --objdump i686-w64-mingw32-objdump build/windows-i686/plugin/TAVO.dll
 cp build/windows-i686/plugin/TAVO.dll "$out/"
 
-build release TAVO
-build release certkeep
+build release TAVO certkeep
 cp build/release/plugin/libTAVO.so build/release/agent/certkeep "$out/"
 
-cmake --preset windows-x64 >/dev/null
-if grep -qx 'TAVO_BUILD_AGENT:BOOL=ON' build/windows-x64/CMakeCache.txt; then
+# The windows-x64 preset leaves the agent out; configuring it here would only
+# need libraries that this script does not build.
+if grep -qsx 'TAVO_BUILD_AGENT:BOOL=ON' build/windows-x64/CMakeCache.txt; then
   cmake --build build/windows-x64 --target certkeep
   cp build/windows-x64/agent/certkeep.exe "$out/"
 fi
