@@ -10,7 +10,5 @@ start=$SECONDS
 bash scripts/build-windows-deps.sh i686 >/dev/null
 bash scripts/wine-setup.sh 32
 echo "test-windows-i686-slots: toolchain and 32-bit prefix ready after $((SECONDS - start)) s"
-cmake --preset windows-i686
-cmake --build --preset windows-i686
-ctest --preset windows-i686
+cmake --workflow --preset windows-i686
 echo "test-windows-i686-slots: done after $((SECONDS - start)) s"
