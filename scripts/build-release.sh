@@ -3,8 +3,7 @@
 #   TAVO.dll       the plug-in for 32-bit Windows, after its binary check
 #   libTAVO.so     the plug-in for Linux
 #   certkeep       the certificate agent for Linux
-#   certkeep.exe   the agent for 64-bit Windows, when build/windows-x64 was
-#                  configured with the agent switched on (TAVO_BUILD_AGENT)
+#   certkeep.exe   the agent for 64-bit Windows, after its binary check
 # Usage: scripts/build-release.sh [FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +16,7 @@ build() {
   cmake --build "build/$1" --target "${@:2}"
 }
 
-bash scripts/build-windows-deps.sh i686 >/dev/null
+bash scripts/build-windows-deps.sh i686 x86_64 >/dev/null
 build windows-i686 TAVO
 python3 scripts/check-tavo-dll.py --objdump i686-w64-mingw32-objdump build/windows-i686/plugin/TAVO.dll
 cp build/windows-i686/plugin/TAVO.dll "$out/"
@@ -25,10 +24,7 @@ cp build/windows-i686/plugin/TAVO.dll "$out/"
 build release TAVO certkeep
 cp build/release/plugin/libTAVO.so build/release/agent/certkeep "$out/"
 
-# The windows-x64 preset leaves the agent out; configuring it here would only
-# need libraries that this script does not build.
-if grep -qsx 'TAVO_BUILD_AGENT:BOOL=ON' build/windows-x64/CMakeCache.txt; then
-  cmake --build build/windows-x64 --target certkeep
-  cp build/windows-x64/agent/certkeep.exe "$out/"
-fi
+build windows-x64 certkeep
+python3 scripts/check-certkeep-exe.py --objdump x86_64-w64-mingw32-objdump build/windows-x64/agent/certkeep.exe
+cp build/windows-x64/agent/certkeep.exe "$out/"
 ls -l "$out"
