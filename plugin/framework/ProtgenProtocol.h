@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/ProtocolBase.h"
+#include "tags/RequestPlan.h"
 
 namespace tavo {
 
@@ -64,11 +65,27 @@ protected:
     ~ProtgenProtocol() = default;
 
 private:
-    // Reads the whole natural items that hold `byteCount` bytes of the tag
-    // into the scratch space, in requests as large as the memory type
-    // allows, and applies its byte swaps. `bytes` then points at the tag's
-    // first byte. False after recording the error.
-    bool ReadItems(ITag* tag, std::int32_t byteCount, const std::uint8_t*& bytes);
+    // The whole natural items (in a bit-addressed memory type, whole bytes
+    // of bits) that a read requests.
+    struct ReadSpan {
+        std::int64_t index;      // the first item (bit)
+        std::int64_t count;      // items (bits)
+        std::int64_t offset;     // the tag's first byte in the buffer
+        std::int64_t bytes;      // bytes of the buffer
+        std::int32_t limit;      // items (bits) per request
+        bool bits;               // bit-addressed
+        std::int32_t itemSize;   // bytes of one item
+    };
+
+    // Reads the span into the scratch space, in requests as large as the
+    // memory type allows, and applies its byte swaps. `bytes` then points
+    // at the tag's first byte. False after recording the error.
+    bool ReadItems(ITag* tag, const ReadSpan& span, const std::uint8_t*& bytes);
+
+    // The tag's request plan, worked out now when the tag has none (a tag
+    // this protocol did not make, or one whose address changed).
+    const RequestPlan& PlanOf(ITag* tag);
+    RequestPlan MakePlan(ITag* tag);
 
     // At least `bytes` of scratch space: it grows here only for a tag that
     // CreateTag did not make. Null when memory runs out.

@@ -34,7 +34,6 @@ struct RequestStep {
     }
 };
 
-RequestStep StepOf(const NaturalItems& natural) { return {natural.bitAddressed, natural.size}; }
 constexpr RequestStep kBitSteps{true, 1};
 
 // `count` items or bits from `at`, as requests of at most `limit` each:
@@ -74,6 +73,10 @@ const DeviceSwapStep kDeviceSwapSteps[] = {
     {&MemoryType::deviceSwap8, 8, kSwap8IncorrectBufferSize},
 };
 
+bool HasDeviceSwaps(const MemoryType& memoryType) {
+    return memoryType.deviceSwap2 || memoryType.deviceSwap4 || memoryType.deviceSwap8;
+}
+
 // The step that does not fit the buffer, or null after all steps applied.
 TAVO_RARELY_CALLED const Refusal* ApplyDeviceSwaps(const MemoryType& memoryType, void* buffer,
                                                    std::int32_t byteCount) {
@@ -94,7 +97,7 @@ TAVO_RARELY_CALLED const Refusal* ApplyDeviceSwaps(const MemoryType& memoryType,
 bool ProtgenProtocol::DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount) {
     const MemoryType& memoryType = *AsProtgenTag(tag).GetMemoryType();
     // No memory type of the catalogue swaps: skip the steps on every request.
-    if (!memoryType.deviceSwap2 && !memoryType.deviceSwap4 && !memoryType.deviceSwap8) {
+    if (!HasDeviceSwaps(memoryType)) {
         return true;
     }
     const Refusal* refusal = ApplyDeviceSwaps(memoryType, buffer, byteCount);
@@ -125,20 +128,63 @@ ItemSpan SpanOf(const ProtgenTag& tag, const NaturalItems& natural, std::int64_t
 
 // Bytes of scratch space a tag's reads and writes need (see ReadItems and
 // WriteTag).
-std::size_t ScratchBytesFor(ITag& tag) {
-    const ProtgenTag& t = AsProtgenTag(&tag);
-    const NaturalItems natural = NaturalItemsOf(t);
-    const std::int64_t storage = t.StorageSize();
-    const std::int64_t read = SpanOf(t, natural, storage).bytes;
-    const std::int64_t write = std::max(storage + 8, t.ItemsTouched() * natural.size);
-    return static_cast<std::size_t>(std::max(read, write));
+std::size_t ScratchBytesFor(const RequestPlan& plan) {
+    const std::int64_t write = std::max(plan.storageSize + 8, plan.writeItems * plan.naturalSize);
+    return static_cast<std::size_t>(std::max(plan.readBytes, write));
+}
+
+// The host's value is the device data as it stands: no modifier, transform
+// or bit packing changes it on the way, and it has the data's size.
+bool IsPlainValue(const ProtgenTag& tag, const NaturalItems& natural) {
+    return !natural.bitAddressed && !IsBooleanTag(tag) && tag.Modifiers().empty() &&
+           !natural.memoryType.customTransform && tag.Size() == tag.StorageSize();
 }
 
 }  // namespace
 
+TAVO_RARELY_CALLED RequestPlan ProtgenProtocol::MakePlan(ITag* tag) {
+    const ProtgenTag& t = AsProtgenTag(tag);
+    const NaturalItems natural = NaturalItemsOf(t);
+    RequestPlan plan;
+    plan.naturalSize = natural.size;
+    plan.bitAddressed = natural.bitAddressed;
+    plan.boolean = IsBooleanTag(t);
+    plan.bitReads = UsesBitReads(tag);
+    plan.bitWrites = UsesBitWrites(tag);
+    plan.preRead = NeedsPreRead(tag);
+    plan.readLimit = RequestLimit(GetMaxElementsPerRequest(tag, false));
+    plan.writeLimit = RequestLimit(GetMaxElementsPerRequest(tag, true));
+
+    const std::int64_t N = natural.size;
+    plan.index = t.Index();
+    // Asked once: the bit addresses below are built on it.
+    const std::int64_t byteOffset = t.ByteOffset();
+    plan.offset = natural.bitAddressed ? 0 : byteOffset - plan.index * N;
+    plan.storageSize = t.StorageSize();
+    plan.writeItems = natural.bitAddressed ? t.Size() : (plan.storageSize + plan.offset + N - 1) / N;
+    plan.bitAddress = byteOffset * 8 + (plan.boolean ? t.BitOffset() : 0);
+    plan.endBitAddress = plan.bitAddress + (plan.boolean ? std::int64_t{t.Size()} : plan.storageSize * 8);
+
+    const ItemSpan read = SpanOf(t, natural, plan.storageSize);
+    plan.readIndex = read.index;
+    plan.readCount = read.count;
+    plan.readBytes = read.bytes;
+
+    plan.plainValue = IsPlainValue(t, natural);
+    plan.plainWrite = plan.plainValue && !plan.preRead && !plan.bitWrites && plan.offset == 0 &&
+                      plan.storageSize == plan.writeItems * N && !HasDeviceSwaps(natural.memoryType);
+    return plan;
+}
+
+const RequestPlan& ProtgenProtocol::PlanOf(ITag* tag) {
+    ProtgenTag& t = AsProtgenTag(tag);
+    const RequestPlan* plan = t.Plan();
+    return plan != nullptr ? *plan : t.KeepPlan(MakePlan(tag));
+}
+
 ITag* ProtgenProtocol::CreateTag(const char* specification) {
     ITag* tag = ProtocolBase::CreateTag(specification);
-    if (tag != nullptr && Scratch(ScratchBytesFor(*tag)) == nullptr) {
+    if (tag != nullptr && Scratch(ScratchBytesFor(PlanOf(tag))) == nullptr) {
         DeleteTag(tag);
         Refuse(kScratchBufferUnavailable);
         return nullptr;
@@ -157,21 +203,19 @@ std::uint8_t* ProtgenProtocol::Scratch(std::size_t bytes) noexcept {
     return scratch_.data();
 }
 
-bool ProtgenProtocol::ReadItems(ITag* tag, std::int32_t byteCount, const std::uint8_t*& bytes) {
-    const ProtgenTag& t = AsProtgenTag(tag);
-    const NaturalItems natural = NaturalItemsOf(t);
-    const ItemSpan span = SpanOf(t, natural, byteCount);
+bool ProtgenProtocol::ReadItems(ITag* tag, const ReadSpan& span, const std::uint8_t*& bytes) {
     std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(span.bytes));
     if (buffer == nullptr) {
         return Refuse(kScratchBufferUnavailable);
     }
+    const MemoryType& memoryType = *AsProtgenTag(tag).GetMemoryType();
     // Where the device may leave bytes of a request unwritten, they read as zero.
-    if (!natural.memoryType.readFillsRequest) {
+    if (!memoryType.readFillsRequest) {
         std::memset(buffer, 0, static_cast<std::size_t>(span.bytes));
     }
 
-    const bool read = RequestInPieces(span.index, span.count, RequestLimit(GetMaxElementsPerRequest(tag, false)),
-                                      StepOf(natural), buffer, [&](std::int32_t at, void* data, std::int32_t n) {
+    const bool read = RequestInPieces(span.index, span.count, span.limit, RequestStep{span.bits, span.itemSize}, buffer,
+                                      [&](std::int32_t at, void* data, std::int32_t n) {
                                           return ReadElements(tag, at, data, n);
                                       });
     if (!read || !DeviceSwap(tag, buffer, static_cast<std::int32_t>(span.bytes))) {
@@ -185,23 +229,35 @@ bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t by
     if (byteCount < 0) {
         return Refuse(kNegativeByteCount);
     }
+    const ProtgenTag& t = AsProtgenTag(tag);
+    const NaturalItems natural = NaturalItemsOf(t);
+    const ItemSpan span = SpanOf(t, natural, byteCount);
     const std::uint8_t* bytes = nullptr;
-    if (!ReadItems(tag, byteCount, bytes)) {
+    const ReadSpan request{span.index, span.count, span.offset, span.bytes,
+                           RequestLimit(GetMaxElementsPerRequest(tag, false)), natural.bitAddressed, natural.size};
+    if (!ReadItems(tag, request, bytes)) {
         return false;
     }
     std::memcpy(destination, bytes, static_cast<std::size_t>(byteCount));
     return true;
 }
 
-// The requests of ReadRawBytes, converted straight from the scratch space
-// into the host's value.
+// The requests of ReadRawBytes for the whole value, as planned, converted
+// straight from the scratch space into the host's value.
 bool ProtgenProtocol::ReadTag(ITag* tag, void* value) {
-    if (UsesBitReads(tag)) {
+    const RequestPlan& plan = PlanOf(tag);
+    if (plan.bitReads) {
         return ProtocolBase::ReadTag(tag, value);
     }
+    const ReadSpan request{plan.readIndex, plan.readCount, plan.offset,      plan.readBytes,
+                           plan.readLimit, plan.bitAddressed,  plan.naturalSize};
     const std::uint8_t* bytes = nullptr;
-    if (!ReadItems(tag, tag->StorageSize(), bytes)) {
+    if (!ReadItems(tag, request, bytes)) {
         return false;
+    }
+    if (plan.plainValue) {
+        std::memcpy(value, bytes, static_cast<std::size_t>(plan.storageSize));
+        return true;
     }
     if (!tag->Convert(bytes, value, false)) {
         return Refuse(kReadConversionError);
@@ -234,41 +290,45 @@ bool ProtgenProtocol::NeedsPreRead(ITag* tag) {
 }
 
 bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
-    const ProtgenTag& t = AsProtgenTag(tag);
-    const NaturalItems natural = NaturalItemsOf(t);
-    if (natural.memoryType.readOnly) {
+    const MemoryType& memoryType = *AsProtgenTag(tag).GetMemoryType();
+    if (memoryType.readOnly) {
         return Refuse(kWritingToReadOnlyType);
     }
-    const std::int64_t N = natural.size;
-    const std::int64_t index = t.Index();
-    // Asked once: the bit addresses below are built on it.
-    const std::int64_t byteOffset = t.ByteOffset();
-    const std::int64_t offset = natural.bitAddressed ? 0 : byteOffset - index * N;
-    const std::int64_t storageSize = t.StorageSize();
-    const std::int64_t items = natural.bitAddressed ? t.Size() : (storageSize + offset + N - 1) / N;
-    if (index - 1 + items > natural.memoryType.maxIndex) {
+    const RequestPlan& plan = PlanOf(tag);
+    const std::int64_t N = plan.naturalSize;
+    const std::int64_t index = plan.index;
+    const std::int64_t offset = plan.offset;
+    const std::int64_t items = plan.writeItems;
+    if (index - 1 + items > memoryType.maxIndex) {
         return Refuse(kWritingAfterEndOfMemoryType);
     }
+    const RequestStep step{plan.bitAddressed, plan.naturalSize};
+    auto writeItems = [&](const std::uint8_t* data) {
+        return RequestInPieces(index, items, plan.writeLimit, step, data,
+                               [&](std::int32_t at, const void* piece, std::int32_t n) {
+                                   return WriteElements(tag, at, piece, n);
+                               });
+    };
+    // The host's value is already the device data of whole items.
+    if (plan.plainWrite) {
+        return writeItems(static_cast<const std::uint8_t*>(value));
+    }
 
-    std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(std::max(storageSize + 8, items * N)));
+    std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(std::max(plan.storageSize + 8, items * N)));
     if (buffer == nullptr) {
         return Refuse(kScratchBufferUnavailable);
     }
-    const bool boolean = IsBooleanTag(t);
     // Bytes that neither the conversion nor a pre-read fills go to the device
     // as zero; a value that covers whole items fills them all itself.
-    if (boolean || offset != 0 || storageSize != items * N) {
+    if (plan.boolean || offset != 0 || plan.storageSize != items * N) {
         std::memset(buffer, 0, static_cast<std::size_t>(items * N));
     }
 
-    const std::int64_t bitAddress = byteOffset * 8 + (boolean ? t.BitOffset() : 0);
-    const std::int64_t endBitAddress = bitAddress + (boolean ? std::int64_t{t.Size()} : storageSize * 8);
-
     // Fetch the items the value covers only in part, so that their other
     // bytes or bits are written back unchanged.
-    if (NeedsPreRead(tag)) {
-        const bool headPartial = offset != 0 || bitAddress % 8 != 0;
-        bool tailPartial = (storageSize + offset) % N != 0 || endBitAddress % 8 != 0;
+    if (plan.preRead) {
+        const bool headPartial = offset != 0 || plan.bitAddress % 8 != 0;
+        bool tailPartial = (plan.storageSize + offset) % N != 0 || plan.endBitAddress % 8 != 0;
         const auto i = static_cast<std::int32_t>(index);
         const auto n = static_cast<std::int32_t>(items);
         bool read = true;
@@ -293,18 +353,13 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
     if (!tag->Convert(value, buffer + offset, true)) {
         return Refuse(kWriteConversionError);
     }
-    if (UsesBitWrites(tag)) {
-        return WriteBits(tag, buffer + offset, static_cast<std::int32_t>(endBitAddress - bitAddress));
+    if (plan.bitWrites) {
+        return WriteBits(tag, buffer + offset, static_cast<std::int32_t>(plan.endBitAddress - plan.bitAddress));
     }
     if (!DeviceSwap(tag, buffer, static_cast<std::int32_t>(items * N))) {
         return false;
     }
-
-    return RequestInPieces(index, items, RequestLimit(GetMaxElementsPerRequest(tag, true)), StepOf(natural),
-                           static_cast<const std::uint8_t*>(buffer),
-                           [&](std::int32_t at, const void* data, std::int32_t n) {
-                               return WriteElements(tag, at, data, n);
-                           });
+    return writeItems(buffer);
 }
 
 bool ProtgenProtocol::WriteBlock(ITag* tag, const void* data, std::int32_t byteCount) {
