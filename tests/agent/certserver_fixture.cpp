@@ -6,18 +6,31 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/environment.hpp"
+#include "process_helpers.hpp"
+
 namespace certkeep::testing {
 
 CertServer::CertServer() {
-    process_ = std::make_unique<BackgroundProcess>(CERTKEEP_PYTHON,
-                                                   std::vector<std::string>{CERTSERVER_SCRIPT, dir_.path().string()});
-    const auto portFile = dir_ / "port";
+    const auto portFile = [this] { return dir_ / "port"; };
+    if (const auto given = platform::lookupEnv("CERTKEEP_CERTSERVER_DIR")) {
+        dir_ = *given;
+        port_ = std::stoi(readFile(portFile()));
+        return;
+    }
+#ifdef _WIN32
+    throw std::runtime_error("CERTKEEP_CERTSERVER_DIR names no running certificate-server stand-in");
+#else
+    ownDir_ = std::make_unique<TempDir>();
+    dir_ = ownDir_->path();
+    process_ = std::make_unique<BackgroundProcess>(CERTKEEP_PYTHON, std::vector<std::string>{CERTSERVER_SCRIPT, dir_.string()});
     // Making the test certificates takes a moment; give up after a generous bound.
-    for (int attempt = 0; attempt < 600 && !std::filesystem::exists(portFile); ++attempt) {
+    for (int attempt = 0; attempt < 600 && !std::filesystem::exists(portFile()); ++attempt) {
         if (!process_->running()) throw std::runtime_error("certificate server stand-in ended early");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    port_ = std::stoi(readFile(portFile));
+    port_ = std::stoi(readFile(portFile()));
+#endif
 }
 
 void CertServer::setAnswers(const nlohmann::json& answers) {
@@ -50,13 +63,7 @@ std::map<std::string, std::optional<std::string>> CertServer::agentEnvironment()
 }
 
 void CertServer::exportEnvironment() const {
-    for (const auto& [name, value] : agentEnvironment()) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
+    for (const auto& [name, value] : agentEnvironment()) setEnv(name, value);
 }
 
 CertServer& sharedCertServer() {

@@ -1,6 +1,9 @@
 #pragma once
 // The local certificate-server stand-in, run as a child process for a test
-// suite. Its test certificates are made with openssl when it starts.
+// suite. Its test certificates are made with openssl when it starts. A test
+// program built for Windows runs under Wine, which cannot start the build
+// machine's Python: there a wrapper on the build machine starts the stand-in
+// and names its state folder in CERTKEEP_CERTSERVER_DIR.
 
 #include <filesystem>
 #include <memory>
@@ -34,7 +37,8 @@ public:
     void exportEnvironment() const;
 
 private:
-    TempDir dir_;
+    std::filesystem::path dir_;
+    std::unique_ptr<TempDir> ownDir_;  // when this process runs the stand-in
     std::unique_ptr<BackgroundProcess> process_;
     int port_ = 0;
 };

@@ -2,7 +2,9 @@
 // Runs programs for the tests: a finished run with its output, or a process
 // kept running in the background until the handle goes.
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -38,13 +40,23 @@ public:
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
     bool running();
-    void sendSignal(int signal);
     // Waits for the end; the exit status, or -1 after a signal.
     int waitForExit();
+#ifdef _WIN32
+    // Ctrl-Break to the process, started in a console process group of its own.
+    void sendCtrlBreak();
+    unsigned long pid() const { return pid_; }
+
+private:
+    void* process_ = nullptr;  // its handle
+    unsigned long pid_ = 0;
+#else
+    void sendSignal(int signal);
     pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
+#endif
 };
 
 // A fresh directory under the system's temporary directory, removed with the handle.

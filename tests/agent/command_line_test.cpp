@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <regex>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "agent_test.hpp"
 
@@ -74,8 +77,8 @@ TEST_F(Certkeep, CommandLineErrorsEndWithStatusTwoAndHelpWithZero) {
 }
 
 TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
-    const auto csr = file("a.csr", pki("device.csr"));
-    const auto cert = file("dev.crt", pki("device.pem"));
+    const std::string csr = file("a.csr", pki("device.csr")).string();
+    const std::string cert = file("dev.crt", pki("device.pem")).string();
 
     const ProcessResult both = runCertkeep({"-genIdevId", csr, "-auth", cert});
     EXPECT_EQ(both.exitStatus, 0) << both.err;
@@ -86,7 +89,9 @@ TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
     EXPECT_EQ(authInstead.exitStatus, 0) << authInstead.err;
     EXPECT_EQ(requestedPaths(), std::vector<std::string>{"POST /api/AuthDevice"});
 
-    // A stand-in openssl tells the engine variant apart from the direct one.
+#ifndef _WIN32
+    // A stand-in openssl tells the engine variant apart from the direct one
+    // (a shell script: POSIX systems only).
     std::filesystem::create_directories(work_ / "bin");
     testing::writeScript(work_ / "bin" / "openssl", "exit 3\n");
     env_["PATH"] = (work_ / "bin").string();
@@ -96,10 +101,11 @@ TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
     const ProcessResult direct = runCertkeep({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine="});
     EXPECT_EQ(logMessages(direct.err),
               std::vector<std::string>{"Failed to read IDevId certificate file: open d.crt: No such file or directory"});
+#endif
 }
 
 TEST_F(Certkeep, EnvironmentFileFillsInButTheEnvironmentWins) {
-    const auto csr = file("a.csr", pki("device.csr"));
+    const std::string csr = file("a.csr", pki("device.csr")).string();
     file(".env", "# lab server\nexport SERVER_HOST=127.0.0.1\nSERVER_PORT=1\nSSL_CERT_FILE=\"" +
                      pkiPath("ca.pem") + "\"\n");
     env_["SERVER_HOST"] = std::nullopt;
@@ -112,7 +118,7 @@ TEST_F(Certkeep, EnvironmentFileFillsInButTheEnvironmentWins) {
 
 TEST_F(Certkeep, GenIdevIdPrintsTheIssuedCertificate) {
     const auto csrText = pki("device.csr");
-    const auto csr = file("a.csr", csrText);
+    const std::string csr = file("a.csr", csrText).string();
     server().setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", {{"body", {{"IDEVIDCERT", "the cert"}}}}}});
     const ProcessResult issued = runCertkeep({"-genIdevId", csr});
     EXPECT_EQ(issued.exitStatus, 0);
@@ -133,7 +139,7 @@ TEST_F(Certkeep, GenIdevIdFailuresAreFatal) {
               std::vector<std::string>{"Failed to read CSR file: open missing.csr: No such file or directory"});
 
     env_["SERVER_PORT"] = "1";
-    const ProcessResult unreachable = runCertkeep({"-genIdevId", file("a.csr", "csr")});
+    const ProcessResult unreachable = runCertkeep({"-genIdevId", file("a.csr", "csr").string()});
     EXPECT_EQ(unreachable.exitStatus, 1);
     const auto messages = logMessages(unreachable.err);
     ASSERT_EQ(messages.size(), 1u);
@@ -148,7 +154,7 @@ TEST_F(Certkeep, GenIdevIdFailuresAreFatal) {
 TEST_F(Certkeep, AuthSendsTheWholeFileUnderTheFirstCommonName) {
     const std::string twoCerts = "leading text\n" + pki("device.pem") + pki("app.pem");
     server().setAnswers({{"POST /api/AuthDevice", {{"status", 409}, {"body", "already known"}}}});
-    const ProcessResult result = runCertkeep({"-auth", file("dev.crt", twoCerts)});
+    const ProcessResult result = runCertkeep({"-auth", file("dev.crt", twoCerts).string()});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "Common Name: panel-0001\nAuth Device Response: already known\n");
     const auto requests = server().requests();
@@ -167,7 +173,7 @@ TEST_F(Certkeep, AuthRefusesFilesWithoutACertificateFirst) {
         {"-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n", "Failed to parse certificate: x509: "},
     };
     for (const auto& c : cases) {
-        const ProcessResult result = runCertkeep({"-auth", file("dev.crt", c.content)});
+        const ProcessResult result = runCertkeep({"-auth", file("dev.crt", c.content).string()});
         EXPECT_EQ(result.exitStatus, 1);
         const auto messages = logMessages(result.err);
         ASSERT_EQ(messages.size(), 1u);
@@ -191,11 +197,14 @@ TEST_F(Certkeep, SaveAppCertsKeepsTheFirstCertificateOfTheExpectedIssuer) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(logMessages(result.err), std::vector<std::string>{"Skipping certificate 3: invalid PEM"});
     EXPECT_EQ(testing::readFile(work_ / "app_cert.pem"), wanted);
+#ifndef _WIN32  // Windows keeps no POSIX mode bits
     struct stat info{};
     ASSERT_EQ(stat((work_ / "app_cert.pem").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
 }
 
+#ifndef _WIN32  // mode bits, and links that on Windows need rights a test cannot assume
 TEST_F(Certkeep, SaveAppCertsPutsAnOwnerOnlyFileInPlaceOfALinkOrAWiderFile) {
     server().setAnswers({{"POST /api/AppCert/GetCerts", {{"body", json::array({certEntry(pki("app.pem"))})}}}});
     testing::TempDir elsewhere;
@@ -219,6 +228,7 @@ TEST_F(Certkeep, SaveAppCertsPutsAnOwnerOnlyFileInPlaceOfALinkOrAWiderFile) {
         EXPECT_EQ(std::filesystem::status(work_ / "app_cert.pem").permissions(), std::filesystem::perms(0600));
     }
 }
+#endif
 
 TEST_F(Certkeep, SaveAppCertsRemovesAStaleFile) {
     server().setAnswers({{"POST /api/AppCert/GetCerts", {{"body", json::array({certEntry(pki("device.pem"))})}}}});

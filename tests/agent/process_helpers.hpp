@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace certkeep::testing {
@@ -26,7 +27,7 @@ public:
     int port() const { return port_; }
 
 private:
-    int socket_ = -1;
+    long long socket_ = -1;  // a descriptor on POSIX systems, a SOCKET on Windows
     int port_ = 0;
 };
 
@@ -51,6 +52,10 @@ private:
     int saved_ = -1;
 };
 
+// Sets an environment variable of this process (nothing: unsets it), where
+// the agent and the programs it starts see it.
+void setEnv(const std::string& name, const std::optional<std::string>& value);
+
 // Sets an environment variable for the life of the handle.
 class ScopedEnv {
 public:
@@ -61,8 +66,7 @@ public:
 
 private:
     std::string name_;
-    bool had_ = false;
-    std::string previous_;
+    std::optional<std::string> previous_;
 };
 
 }  // namespace certkeep::testing

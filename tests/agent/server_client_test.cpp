@@ -63,7 +63,7 @@ TEST_F(ServerClient, GetCertsNamesEachFailure) {
     EXPECT_EQ(cut.error().message().rfind("failed to read GetCerts response: ", 0), 0u) << cut.error().message();
 
     // Port 1 on the loopback address has no listener.
-    setenv("SERVER_PORT", "1", 1);
+    testing::setEnv("SERVER_PORT", "1");
     auto refused = getAppCerts();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message().rfind(
@@ -125,13 +125,13 @@ TEST_F(ServerClient, DeviceListIsAPlainGet) {
 }
 
 TEST_F(ServerClient, RefusesServersItCannotTrust) {
-    setenv("SSL_CERT_FILE", server().pkiFile("other-ca.pem").c_str(), 1);
+    testing::setEnv("SSL_CERT_FILE", server().pkiFile("other-ca.pem").string());
     auto untrusted = callServer(ServerCall::DeviceList);
     ASSERT_FALSE(untrusted.ok());
     EXPECT_NE(untrusted.error().message().find("certificate"), std::string::npos) << untrusted.error().message();
 
     server().exportEnvironment();
-    setenv("SERVER_HOST", "localhost", 1);  // the certificate names 127.0.0.1 only
+    testing::setEnv("SERVER_HOST", "localhost");  // the certificate names 127.0.0.1 only
     auto wrongName = callServer(ServerCall::DeviceList);
     ASSERT_FALSE(wrongName.ok());
     EXPECT_NE(wrongName.error().message().find("'localhost'"), std::string::npos) << wrongName.error().message();
@@ -140,7 +140,7 @@ TEST_F(ServerClient, RefusesServersItCannotTrust) {
 
 TEST_F(ServerClient, TrustAnchorsAreLoadedOnceAndAgainOnlyWhenTheirFileChanges) {
     const auto anchors = file("anchors.pem", pki("ca.pem"));
-    setenv("SSL_CERT_FILE", anchors.c_str(), 1);
+    testing::setEnv("SSL_CERT_FILE", anchors.string());
     const auto first = currentTrustStore();
     ASSERT_TRUE(first.ok()) << first.error().message();
     EXPECT_EQ(currentTrustStore()->get(), first->get());
@@ -151,7 +151,7 @@ TEST_F(ServerClient, TrustAnchorsAreLoadedOnceAndAgainOnlyWhenTheirFileChanges) 
     EXPECT_NE(currentTrustStore()->get(), first->get());
     EXPECT_FALSE(callServer(ServerCall::DeviceList).ok());
 
-    setenv("SSL_CERT_FILE", (work_ / "missing.pem").c_str(), 1);
+    testing::setEnv("SSL_CERT_FILE", (work_ / "missing.pem").string());
     auto missing = callServer(ServerCall::DeviceList);
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().message().find(": error setting certificate file: "), std::string::npos)
@@ -159,8 +159,8 @@ TEST_F(ServerClient, TrustAnchorsAreLoadedOnceAndAgainOnlyWhenTheirFileChanges) 
 }
 
 ClientIdentity loadIdentity(const std::filesystem::path& certFile, const std::filesystem::path& keyFile) {
-    std::FILE* certStream = std::fopen(certFile.c_str(), "r");
-    std::FILE* keyStream = std::fopen(keyFile.c_str(), "r");
+    std::FILE* certStream = std::fopen(certFile.string().c_str(), "r");
+    std::FILE* keyStream = std::fopen(keyFile.string().c_str(), "r");
     X509* certificate = PEM_read_X509(certStream, nullptr, nullptr, nullptr);
     EVP_PKEY* key = PEM_read_PrivateKey(keyStream, nullptr, nullptr, nullptr);
     std::fclose(certStream);

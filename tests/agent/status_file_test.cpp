@@ -98,6 +98,7 @@ TEST_F(StatusFile, FailedWritesLeaveThePreviousFile) {
     EXPECT_FALSE(std::filesystem::exists(work_ / "gone"));
 }
 
+#ifndef _WIN32  // links on Windows need rights a test cannot assume
 TEST_F(StatusFile, ALinkPlantedAtTheFileOrItsTemporaryNameIsReplacedNotFollowed) {
     testing::TempDir elsewhere;
     const auto victim = elsewhere / "victim";
@@ -110,6 +111,7 @@ TEST_F(StatusFile, ALinkPlantedAtTheFileOrItsTemporaryNameIsReplacedNotFollowed)
     EXPECT_FALSE(std::filesystem::is_symlink(statusPath()));
     EXPECT_EQ(statusJson()["cert_status"], 5);
 }
+#endif
 
 TEST_F(StatusFile, UnreadableFileSkipsTheWrite) {
     std::filesystem::create_directory(statusPath());

@@ -51,17 +51,18 @@ TEST_F(VerifyDevice, FailuresAreFatal) {
     answerDeviceList({{"body", "[]"}, {"content_length", 10}});
     EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1), "Failed to read response: Get ");
 
-    setenv("SERVER_PORT", "1", 1);
+    testing::setEnv("SERVER_PORT", "1");
     EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1),
                 "Failed to authenticate device: Get \"https://127.0.0.1:1/api/AuthDevice\": ");
 }
 
 TEST_F(VerifyDevice, AServerThatNeverAnswersIsGivenUpAfterTenSeconds) {
     const testing::SilentServer silent;
-    setenv("SERVER_PORT", std::to_string(silent.port()).c_str(), 1);
+    testing::setEnv("SERVER_PORT", std::to_string(silent.port()));
     EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1),
-                "Failed to authenticate device: Get \"https://127.0.0.1:[0-9]+/api/AuthDevice\": .*timed out after "
-                "1[0-9]{4} milliseconds");
+                // Only what both of GoogleTest's regular expression flavours know (Windows: the simple one).
+                "Failed to authenticate device: Get \"https://127.0.0.1:.+/api/AuthDevice\": .*timed out after "
+                "1.... milliseconds");
 }
 
 }  // namespace
