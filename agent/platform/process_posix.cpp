@@ -123,8 +123,8 @@ void Process::setStdin(std::string content) { state_->input = std::move(content)
 
 namespace {
 
-// What the child needs, all prepared before the fork: in a process with
-// several threads the child may make only async-signal-safe calls.
+// What the child needs, all prepared before it starts: it shares the agent's
+// memory until its exec and may make only async-signal-safe calls.
 struct ChildPlan {
     const char* path;
     char* const* argv;
@@ -170,6 +170,18 @@ struct ChildPlan {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execve(plan.path, plan.argv, plan.envp);
     reportAndExit(plan.report);
+}
+
+// The child borrows the agent's memory until its exec, as posix_spawn's
+// child does: nothing is copied for it, which costs the agent a fraction of
+// a fork (the page tables, and a copy of every page it writes while a forked
+// child still shares them). The agent resumes once the child has exec'd or
+// ended. The agent handles no signal itself, so no handler of its can run in
+// the child before the exec.
+pid_t startChild(const ChildPlan& plan) {
+    const pid_t pid = ::vfork();
+    if (pid == 0) becomeChild(plan);
+    return pid;
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -239,8 +251,7 @@ MaybeError Process::start() {
                          s.endWithAgent,
                          ::getpid()};
 
-    const pid_t pid = ::fork();
-    if (pid == 0) becomeChild(plan);
+    const pid_t pid = startChild(plan);
     const int forkError = errno;
     // Set here too, so that the group exists when start returns.
     if (pid > 0 && s.endWithAgent) ::setpgid(pid, pid);

@@ -25,6 +25,9 @@ TEST_F(ProcessLookup, FindsAProcessByItsImageNameRegardlessOfCase) {
         EXPECT_TRUE(testing::eventually([&] { return *platform::isImageRunning(lower); }));
     }
     EXPECT_FALSE(*platform::isImageRunning(image));
+    // The process found last is gone: a new one of the name is found all the same.
+    testing::BackgroundProcess again((work_ / image).string(), {"60"});
+    EXPECT_TRUE(testing::eventually([&] { return *platform::isImageRunning(image); }));
 }
 
 }  // namespace
