@@ -249,8 +249,8 @@ bool ProtgenProtocol::ReadTag(ITag* tag, void* value) {
     if (plan.bitReads) {
         return ProtocolBase::ReadTag(tag, value);
     }
-    const ReadSpan request{plan.readIndex, plan.readCount, plan.offset,      plan.readBytes,
-                           plan.readLimit, plan.bitAddressed,  plan.naturalSize};
+    const ReadSpan request{plan.readIndex, plan.readCount, plan.offset, plan.readBytes,
+                           plan.readLimit, plan.bitAddressed, plan.naturalSize};
     const std::uint8_t* bytes = nullptr;
     if (!ReadItems(tag, request, bytes)) {
         return false;
