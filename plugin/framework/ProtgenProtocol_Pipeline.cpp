@@ -256,7 +256,9 @@ bool ProtgenProtocol::ReadTag(ITag* tag, void* value) {
         return false;
     }
     if (plan.plainValue) {
-        std::memcpy(value, bytes, static_cast<std::size_t>(plan.storageSize));
+        if (plan.storageSize != 0) {
+            std::memcpy(value, bytes, static_cast<std::size_t>(plan.storageSize));
+        }
         return true;
     }
     if (!tag->Convert(bytes, value, false)) {
