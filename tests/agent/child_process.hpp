@@ -43,8 +43,6 @@ public:
     // Waits for the end; the exit status, or -1 after a signal.
     int waitForExit();
 #ifdef _WIN32
-    // Ctrl-Break to the process, started in a console process group of its own.
-    void sendCtrlBreak();
     unsigned long pid() const { return pid_; }
 
 private:

@@ -77,7 +77,7 @@ HANDLE nullInput() {
 
 // Starts the program with the given standard handles; they are closed here.
 PROCESS_INFORMATION start(const std::string& program, const std::vector<std::string>& args,
-                          const ProcessOptions& options, HANDLE out, HANDLE err, DWORD flags) {
+                          const ProcessOptions& options, HANDLE out, HANDLE err) {
     std::string commandLine = quoted(program);
     for (const auto& arg : args) commandLine += " " + quoted(arg);
     std::string environment = environmentBlock(options.env);
@@ -89,7 +89,7 @@ PROCESS_INFORMATION start(const std::string& program, const std::vector<std::str
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
+    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                         environment.data(), workDir.empty() ? nullptr : workDir.c_str(), &startup,
                                         &process);
     CloseHandle(startup.hStdInput);
@@ -135,7 +135,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
     makePipe(outRead, outWrite);
     makePipe(errRead, errWrite);
-    const PROCESS_INFORMATION process = start(program, args, options, outWrite, errWrite, 0);
+    const PROCESS_INFORMATION process = start(program, args, options, outWrite, errWrite);
     ProcessResult result;
     std::thread errReader(drain, errRead, std::ref(result.err));
     drain(outRead, result.out);
@@ -155,13 +155,9 @@ BackgroundProcess::BackgroundProcess(const std::string& program, const std::vect
         if (err == INVALID_HANDLE_VALUE) throw std::runtime_error("open " + options.errFile.string());
     }
     const PROCESS_INFORMATION process =
-        start(program, args, options, duplicateForChild(STD_OUTPUT_HANDLE), err, CREATE_NEW_PROCESS_GROUP);
+        start(program, args, options, duplicateForChild(STD_OUTPUT_HANDLE), err);
     process_ = process.hProcess;
     pid_ = process.dwProcessId;
-}
-
-void BackgroundProcess::sendCtrlBreak() {
-    if (process_ != nullptr) GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_);
 }
 
 int BackgroundProcess::waitForExit() {
