@@ -1,6 +1,6 @@
 #include "HostedProtocol.h"
 
-#include <cstring>
+#include "ProtocolSetup.h"
 
 namespace tavo::bench {
 
@@ -38,21 +38,7 @@ HostedProtocol::HostedProtocol(DeviceServices& device, const std::string& model)
         error_ = "no IProtocol7";
         return;
     }
-    // The pointer lies at the start of a block of 32-bit words.
-    DeviceServices* pointer = &device;
-    std::int32_t block[2] = {};
-    std::memcpy(block, &pointer, sizeof pointer);
-    if (!protocol_->Control(ControlCode::DeviceServices, block)) {
-        Fail("Control(DeviceServices)");
-        return;
-    }
-    if (!protocol_->Configure(("CfgVer=1 model=" + model).c_str())) {
-        Fail("Configure");
-        return;
-    }
-    if (!protocol_->Start()) {
-        Fail("Start");
-    }
+    harness::StartProtocol(*protocol_, device, model, error_);
 }
 
 HostedProtocol::~HostedProtocol() {

@@ -6,11 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "HostedProtocol.h"
 #include "PluginLibrary.h"
+#include "ProtocolSetup.h"
 #include "SimulatedPanel.h"
 
 namespace tavo::bench {
@@ -80,13 +81,10 @@ void StartUpToFirstRead(benchmark::State& state) {
             state.SkipWithError("the library or its protocol could not be had");
             break;
         }
-        DeviceServices* device = &panel;
-        std::int32_t block[2] = {};
-        std::memcpy(block, &device, sizeof device);
+        std::string error;
         std::int32_t value = 0;
         ITag* tag = nullptr;
-        const bool read = protocol->Control(ControlCode::DeviceServices, block) &&
-                          protocol->Configure("CfgVer=1 model=Gostel") && protocol->Start() &&
+        const bool read = harness::StartProtocol(*protocol, panel, "Gostel", error) &&
                           (tag = protocol->CreateTag("RET_MEM?0?int")) != nullptr && protocol->ReadTag(tag, &value);
         protocol->Stop();
         protocols->DestroyProtocol(protocol);

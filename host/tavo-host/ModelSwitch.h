@@ -1,15 +1,12 @@
 #pragma once
-// Configuring the protocol for a model family, as the runtime does when a
-// project names another panel: the configuration text, and switching a
-// running protocol over (Stop, Configure, Start).
+// Switching a running protocol over to another model family, as the runtime
+// does when a project names another panel: Stop, Configure, Start.
 
 #include <string>
 
 #include "boundary/IProtocol.h"
 
 namespace tavo::host {
-
-std::string ConfigurationText(const std::string& model);
 
 // False with a one-line reason in `error`; the protocol is started again
 // also when the new configuration was refused.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ModelSwitch.h"
+#include "ProtocolSetup.h"
 
 namespace tavo::host {
 
@@ -44,17 +44,10 @@ bool PanelSession::Open(const std::string& pluginPath, const std::string& model,
     if (protocol_ == nullptr) {
         return Fail(error, std::string("the plug-in makes no protocol named ") + kProtocolName);
     }
-    if (!protocol_->Configure(ConfigurationText(model).c_str())) {
-        return Fail(error, "configuration refused: " + Text(protocol_->GetLastErrorText()));
-    }
     std::array<std::int32_t, 9> statusWords = kStatusWords;
-    DeviceServices* device = &panel_;
-    if (!protocol_->Control(ControlCode::SetStatus, statusWords.data()) ||
-        !protocol_->Control(ControlCode::DeviceServices, &device)) {
-        return Fail(error, "the protocol did not take the status words or the device services");
-    }
-    if (!protocol_->Start()) {
-        return Fail(error, "the protocol did not start: " + Text(protocol_->GetLastErrorText()));
+    if (!harness::StartProtocol(*protocol_, panel_, model, error, statusWords.data())) {
+        Close();
+        return false;
     }
     started_ = true;
     return true;

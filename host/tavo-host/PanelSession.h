@@ -1,8 +1,8 @@
 #pragma once
 // One panel as the HMI runtime sets it up: the plug-in loaded, its module
-// initialised with the host's services, a TAVO protocol configured for a
-// model family, given the status words and the simulated panel, and
-// started. Closing undoes every step in reverse order.
+// initialised with the host's services, a TAVO protocol given the simulated
+// panel and the status words, configured for a model family and started.
+// Closing undoes every step in reverse order.
 
 #include <string>
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "PluginLibrary.h"
+#include "ProtocolSetup.h"
 #include "SimulatedPanel.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
@@ -28,11 +28,8 @@ protected:
         ASSERT_NE(protocols, nullptr);
         protocol = static_cast<IProtocol7*>(protocols->CreateProtocol("TAVO")->QueryInterface("IProtocol7"));
         ASSERT_NE(protocol, nullptr);
-        DeviceServices* device = &panel;
-        std::int32_t block[2] = {};
-        std::memcpy(block, &device, sizeof device);
-        ASSERT_TRUE(protocol->Control(ControlCode::DeviceServices, block));
-        ASSERT_TRUE(protocol->Start());
+        std::string error;
+        ASSERT_TRUE(harness::StartProtocol(*protocol, panel, "Gostel", error)) << error;
     }
     void TearDown() override {
         if (protocol != nullptr) {

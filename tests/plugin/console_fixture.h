@@ -14,6 +14,7 @@
 #include "PluginLibrary.h"
 #include "SimulatedPanel.h"
 #include "HostFactory.h"
+#include "ProtocolSetup.h"
 #include "host_service_names.h"
 #include "boundary/IProtModule.h"
 #include "boundary/IProtocolFactory.h"
@@ -61,9 +62,8 @@ protected:
         ASSERT_TRUE(protocol->Control(ControlCode::DeviceServices, &pointer));
     }
     void StartOn(const std::string& model) {
-        Configure(model);
-        HandOverPanel();
-        ASSERT_TRUE(protocol->Start());
+        std::string error;
+        ASSERT_TRUE(harness::StartProtocol(*protocol, panel, model, error)) << error;
     }
 
     // Runs one command line with an output of `size` bytes; checks that

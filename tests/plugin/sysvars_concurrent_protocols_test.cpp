@@ -12,6 +12,7 @@
 
 #include "HostFactory.h"
 #include "PluginLibrary.h"
+#include "ProtocolSetup.h"
 #include "SimulatedPanel.h"
 #include "boundary/ControlCode.h"
 #include "boundary/IProtModule.h"
@@ -67,15 +68,13 @@ protected:
     std::array<sim::SimulatedPanel, kThreads> panels;
 };
 
-// One thread's life with its protocol: configured, given its panel, started,
+// One thread's life with its protocol: given its panel, configured, started,
 // values written and read back through tags and through the console, a
 // refused tag whose error text must be this object's, the status block set
 // and read, and stopped again.
 void DriveProtocol(IProtocol& protocol, DeviceServices& panel, std::int32_t id, ThreadReport& report) {
-    report.Expect(protocol.Configure("CfgVer=1 model=Gostel"), "Configure");
-    DeviceServices* device = &panel;
-    report.Expect(protocol.Control(ControlCode::DeviceServices, &device), "device services");
-    report.Expect(protocol.Start(), "Start");
+    std::string error;
+    report.Expect(harness::StartProtocol(protocol, panel, "Gostel", error), error);
     ITag* value = protocol.CreateTag(("RET_MEM?" + std::to_string(4 * id) + "?int").c_str());
     report.Expect(value != nullptr, "CreateTag");
     if (value == nullptr) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtocolSetup.h"
 #include "SimulatedPanel.h"
 #include "boundary/BoundaryHandle.h"
 #include "sysvars/Protocol_TAVO.h"
@@ -21,9 +22,8 @@ protected:
     // Configures the model, hands over the panel and starts; the log then
     // holds only what follows.
     void StartOn(const std::string& model) {
-        Configure(model);
-        HandOver(panel);
-        ASSERT_TRUE(protocol.Start());
+        std::string error;
+        ASSERT_TRUE(harness::StartProtocol(protocol, panel, model, error)) << error;
         panel.Log().Clear();
     }
     void Configure(const std::string& model) {

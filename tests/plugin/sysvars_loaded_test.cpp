@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "PluginLibrary.h"
+#include "ProtocolSetup.h"
 #include "SimulatedPanel.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
@@ -27,11 +27,8 @@ protected:
         ASSERT_NE(created, nullptr);
         protocol = static_cast<IProtocol7*>(created->QueryInterface("IProtocol7"));
         ASSERT_EQ(static_cast<IProtocol*>(protocol), created);
-        DeviceServices* device = &panel;
-        std::int32_t block[2] = {};
-        std::memcpy(block, &device, sizeof device);
-        ASSERT_TRUE(protocol->Control(ControlCode::DeviceServices, block));
-        ASSERT_TRUE(protocol->Start());
+        std::string error;
+        ASSERT_TRUE(harness::StartProtocol(*protocol, panel, "Gostel", error)) << error;
         panel.Log().Enable(true);
     }
     void TearDown() override {
