@@ -151,6 +151,18 @@ TEST_F(Certkeep, GenIdevIdFailuresAreFatal) {
     EXPECT_EQ(unreachable.out, "");
 }
 
+TEST_F(Certkeep, WithoutATrustFileTheSystemStoreJudgesTheServer) {
+    // The system's store (on Windows the certificate store) does not know the stand-in's test CA.
+    env_["SSL_CERT_FILE"] = std::nullopt;
+    const ProcessResult result = runCertkeep({"-genIdevId", file("a.csr", pki("device.csr")).string()});
+    EXPECT_EQ(result.exitStatus, 1);
+    const auto messages = logMessages(result.err);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(testing::contains(messages[0], ": SSL certificate problem: unable to get local issuer certificate"))
+        << messages[0];
+    EXPECT_TRUE(server().requests().empty());
+}
+
 TEST_F(Certkeep, AuthSendsTheWholeFileUnderTheFirstCommonName) {
     const std::string twoCerts = "leading text\n" + pki("device.pem") + pki("app.pem");
     server().setAnswers({{"POST /api/AuthDevice", {{"status", 409}, {"body", "already known"}}}});
