@@ -82,6 +82,12 @@ private:
     // at the tag's first byte. False after recording the error.
     bool ReadItems(ITag* tag, const ReadSpan& span, const std::uint8_t*& bytes);
 
+    // An array item through a copy of the tag narrowed to it (`onItem`), or
+    // through the whole array (`onWhole`) where the protocol or the tag
+    // cannot narrow. A copy that cannot be made is refused with code 0.
+    template <class OnItem, class OnWhole>
+    bool AccessArrayItem(ITag* tag, std::int32_t item, OnItem onItem, OnWhole onWhole);
+
     // The tag's request plan, worked out now when the tag has none (a tag
     // this protocol did not make, or one whose address changed).
     const RequestPlan& PlanOf(ITag* tag);

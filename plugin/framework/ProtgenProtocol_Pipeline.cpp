@@ -409,12 +409,13 @@ bool ProtgenProtocol::ReadTagsWithResults(ITag** tags, std::int32_t count, void*
     return true;
 }
 
-bool ProtgenProtocol::ReadArrayItem(ITag* tag, std::int32_t item, void* value) {
+template <class OnItem, class OnWhole>
+bool ProtgenProtocol::AccessArrayItem(ITag* tag, std::int32_t item, OnItem onItem, OnWhole onWhole) {
     if (!CheckArrayItem(tag, item)) {
         return false;
     }
     if (!SupportsItemAccess()) {
-        return ReadArrayItemWhole(tag, item, value);
+        return onWhole();
     }
     return Shielded(false, [&] {
         BoundaryHandle<ITag> copy(tag->Clone());
@@ -422,29 +423,22 @@ bool ProtgenProtocol::ReadArrayItem(ITag* tag, std::int32_t item, void* value) {
             return Refuse(kAllocationFailed);
         }
         if (!AsProtgenTag(copy.get()).SelectItem(item)) {
-            return ReadArrayItemWhole(tag, item, value);
+            return onWhole();
         }
-        return ReadTag(copy.get(), value);
+        return onItem(copy.get());
     });
 }
 
+bool ProtgenProtocol::ReadArrayItem(ITag* tag, std::int32_t item, void* value) {
+    return AccessArrayItem(
+        tag, item, [&](ITag* narrowed) { return ReadTag(narrowed, value); },
+        [&] { return ReadArrayItemWhole(tag, item, value); });
+}
+
 bool ProtgenProtocol::WriteArrayItem(ITag* tag, std::int32_t item, const void* value) {
-    if (!CheckArrayItem(tag, item)) {
-        return false;
-    }
-    if (!SupportsItemAccess()) {
-        return WriteArrayItemWhole(tag, item, value);
-    }
-    return Shielded(false, [&] {
-        BoundaryHandle<ITag> copy(tag->Clone());
-        if (copy == nullptr) {
-            return Refuse(kAllocationFailed);
-        }
-        if (!AsProtgenTag(copy.get()).SelectItem(item)) {
-            return WriteArrayItemWhole(tag, item, value);
-        }
-        return WriteTag(copy.get(), value);
-    });
+    return AccessArrayItem(
+        tag, item, [&](ITag* narrowed) { return WriteTag(narrowed, value); },
+        [&] { return WriteArrayItemWhole(tag, item, value); });
 }
 
 }  // namespace tavo
