@@ -99,8 +99,13 @@ private:
 
     // The working buffer of every read and write. The host calls a protocol
     // object one call at a time, so one is enough; it is sized as tags are
-    // created, so that reads and writes of any size do not allocate.
+    // created, so that reads and writes of any size do not allocate. Its
+    // usable part starts on a cache line: the device copies into it at full
+    // speed wherever the heap placed the vector.
+    static constexpr std::size_t kScratchAlignment = 64;
     std::vector<std::uint8_t> scratch_;
+    std::uint8_t* scratchStart_ = nullptr;
+    std::size_t scratchBytes_ = 0;
 };
 
 }  // namespace tavo

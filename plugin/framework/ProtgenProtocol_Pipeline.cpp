@@ -193,14 +193,17 @@ ITag* ProtgenProtocol::CreateTag(const char* specification) {
 }
 
 std::uint8_t* ProtgenProtocol::Scratch(std::size_t bytes) noexcept {
-    if (scratch_.size() < bytes) {
+    if (scratchBytes_ < bytes) {
         try {
-            scratch_.resize(bytes);
+            scratch_.resize(bytes + kScratchAlignment - 1);
         } catch (...) {
             return nullptr;
         }
+        const auto address = reinterpret_cast<std::uintptr_t>(scratch_.data());
+        scratchStart_ = scratch_.data() + (kScratchAlignment - address % kScratchAlignment) % kScratchAlignment;
+        scratchBytes_ = bytes;
     }
-    return scratch_.data();
+    return scratchStart_;
 }
 
 bool ProtgenProtocol::ReadItems(ITag* tag, const ReadSpan& span, const std::uint8_t*& bytes) {
