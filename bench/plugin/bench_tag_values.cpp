@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "AllocationCounter.h"
+#include "HostValue.h"
 #include "HostedProtocol.h"
 #include "PairedTiming.h"
 #include "SimulatedPanel.h"
@@ -105,7 +105,7 @@ void PluginBenchmark(benchmark::State& state, const TagCase& c) {
         return;
     }
     // 1 is a valid value of every data type here, booleans included.
-    std::vector<std::uint8_t> value(c.valueBytes, 1);
+    HostValue value(c.valueBytes, 1);
     IProtocol7& host = protocol.Protocol();
     auto operation = [&] {
         return c.write ? host.WriteTag(tag, value.data()) : host.ReadTag(tag, value.data());
@@ -123,7 +123,7 @@ void PluginBenchmark(benchmark::State& state, const TagCase& c) {
     ReportAllocations(state, before);
 
     DeviceServices& device = Opaque(panel);
-    std::vector<std::uint8_t> bytes(c.valueBytes, 1);
+    HostValue bytes(c.valueBytes, 1);
     auto direct = [&] {
         benchmark::DoNotOptimize(c.direct(device, bytes.data()));
         benchmark::ClobberMemory();
@@ -140,7 +140,7 @@ void PluginBenchmark(benchmark::State& state, const TagCase& c) {
 void DirectBenchmark(benchmark::State& state, const TagCase& c) {
     sim::SimulatedPanel panel;
     DeviceServices& device = Opaque(panel);
-    std::vector<std::uint8_t> bytes(c.valueBytes, 1);
+    HostValue bytes(c.valueBytes, 1);
     if (!c.direct(device, bytes.data())) {
         state.SkipWithError("the direct panel call failed");
         return;
