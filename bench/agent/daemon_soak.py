@@ -210,14 +210,33 @@ def ping_cpu_total(log_path):
     return len(rows), sum(float(user) + float(system) for user, system in rows)
 
 
-class Sample:
-    CLOCK_TICK = os.sysconf("SC_CLK_TCK")
+def process_cpu_seconds(pid):
+    """CPU time of every thread of pid, ended ones included (Linux's CPU clock of another process)."""
+    clock = ((~pid) << 3) | 2  # what clock_getcpuclockid(pid) gives: the process's scheduler clock
+    return time.clock_gettime_ns(clock) / 1e9
 
+
+def pass_thread_cpu_seconds(pid):
+    """CPU time of the thread that runs the passes: the oldest one after the main thread."""
+    started = {}
+    for entry in os.listdir("/proc/%d/task" % pid):
+        if int(entry) != pid:
+            started[int(entry)] = int(proc_stat_fields(int(entry))[19])  # start time in clock ticks
+    if not started:
+        return 0.0
+    oldest = min(started, key=lambda thread: (started[thread], thread))
+    with open("/proc/%d/task/%d/schedstat" % (pid, oldest), encoding="ascii") as handle:
+        return int(handle.read().split()[0]) / 1e9
+
+
+class Sample:
     def __init__(self, pid, ping_log, phase):
         stat = proc_stat_fields(pid)
         memory = smaps_rollup(pid)
         self.phase = phase
-        self.cpu = (int(stat[11]) + int(stat[12])) / self.CLOCK_TICK  # utime + stime of every thread
+        self.cpu = process_cpu_seconds(pid)
+        self.pass_thread_cpu = pass_thread_cpu_seconds(pid)
+        self.faults = int(stat[7])  # minor page faults
         self.private_kib = memory.get("Private_Clean", 0) + memory.get("Private_Dirty", 0)
         self.dirty_kib = memory.get("Private_Dirty", 0)
         self.shared_kib = memory.get("Shared_Clean", 0) + memory.get("Shared_Dirty", 0)
@@ -265,11 +284,14 @@ def report(samples, leftovers, exit_status, per_pass):
     for name, at_start, at_end in rows:
         print("%-18s %12s %12s" % (name, at_start, at_end))
     if passes:
-        print("daemon CPU per pass: %.1f ms (passes 2 to %d)" % ((last.cpu - first.cpu) * 1000 / passes, len(samples)))
+        print("daemon CPU per pass: %.2f ms (passes 2 to %d)" % ((last.cpu - first.cpu) * 1000 / passes, len(samples)))
+        print("  the pass thread's  %.2f ms (the rest: supervising the tunnel, copying its output)" % (
+            (last.pass_thread_cpu - first.pass_thread_cpu) * 1000 / passes))
         for phase in phases:
             deltas = [(b.cpu - a.cpu) * 1000 for a, b in zip(samples, samples[1:]) if b.phase == phase]
             if deltas:
-                print("  %-8s %.1f ms over %d passes" % (phase, sum(deltas) / len(deltas), len(deltas)))
+                print("  %-8s %.2f ms over %d passes" % (phase, sum(deltas) / len(deltas), len(deltas)))
+        print("daemon minor page faults per pass: %.0f" % ((last.faults - first.faults) / passes))
         pings = last.pings - first.pings
         if pings:
             print("ping child CPU per pass: %.1f ms (%d pings)" % ((last.ping_cpu - first.ping_cpu) * 1000 / pings, pings))
@@ -277,11 +299,13 @@ def report(samples, leftovers, exit_status, per_pass):
     print("daemon exit status after SIGTERM: %s" % exit_status)
     print("tunnel programs left after the daemon ended: %d" % len(leftovers))
     if per_pass:
-        print("\npass phase    cpu_ms private_kib written_kib shared_kib fds threads children")
+        print("\npass phase    cpu_ms faults private_kib written_kib shared_kib fds threads children")
         for number, (a, b) in enumerate(zip([None] + samples, samples), start=1):
-            cpu = "" if a is None else "%.1f" % ((b.cpu - a.cpu) * 1000)
-            print("%4d %-8s %6s %11d %11d %10d %3d %7d %8d" % (number, b.phase, cpu, b.private_kib, b.dirty_kib,
-                                                                b.shared_kib, b.descriptors, b.threads, len(b.children)))
+            cpu = "" if a is None else "%.2f" % ((b.cpu - a.cpu) * 1000)
+            faults = "" if a is None else str(b.faults - a.faults)
+            print("%4d %-8s %6s %6s %11d %11d %10d %3d %7d %8d" % (
+                number, b.phase, cpu, faults, b.private_kib, b.dirty_kib, b.shared_kib, b.descriptors, b.threads,
+                len(b.children)))
 
 
 def soak(certkeep, seconds, per_pass):
