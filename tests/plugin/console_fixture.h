@@ -55,7 +55,7 @@ protected:
     void SetUp() override { ASSERT_NE(protocol, nullptr); }
 
     void Configure(const std::string& model) {
-        ASSERT_TRUE(protocol->Configure(("CfgVer=1 model=" + model).c_str())) << protocol->GetLastErrorText();
+        ASSERT_TRUE(protocol->Configure(harness::ConfigurationText(model).c_str())) << protocol->GetLastErrorText();
     }
     void HandOverPanel() {
         DeviceServices* pointer = &panel;

@@ -27,7 +27,7 @@ protected:
         panel.Log().Clear();
     }
     void Configure(const std::string& model) {
-        ASSERT_TRUE(protocol.Configure(("CfgVer=1 model=" + model).c_str())) << protocol.GetLastErrorText();
+        ASSERT_TRUE(protocol.Configure(harness::ConfigurationText(model).c_str())) << protocol.GetLastErrorText();
     }
     bool HandOver(DeviceServices& device) {
         DeviceServices* pointer = &device;

@@ -39,7 +39,7 @@ protected:
     }
 
     ITag* TagOn(const std::string& model, const std::string& specification) {
-        EXPECT_TRUE(protocol->Configure(("CfgVer=1 model=" + model).c_str()));
+        EXPECT_TRUE(protocol->Configure(harness::ConfigurationText(model).c_str()));
         ITag* tag = protocol->CreateTag(specification.c_str());
         EXPECT_NE(tag, nullptr) << specification << ": " << protocol->GetLastErrorText();
         panel.Log().Clear();
