@@ -6,6 +6,7 @@
 // line takes up to a tenth longer on this machine).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tavo::bench {
@@ -15,8 +16,9 @@ public:
     static constexpr std::size_t kAlignment = 64;
 
     HostValue(std::size_t bytes, std::uint8_t fill) : storage_(bytes + kAlignment - 1, fill) {
-        const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
-        data_ = storage_.data() + ((kAlignment - address % kAlignment) % kAlignment);
+        void* start = storage_.data();
+        std::size_t space = storage_.size();
+        data_ = static_cast<std::uint8_t*>(std::align(kAlignment, bytes, start, space));
     }
 
     std::uint8_t* data() { return data_; }

@@ -105,7 +105,6 @@ private:
     static constexpr std::size_t kScratchAlignment = 64;
     std::vector<std::uint8_t> scratch_;
     std::uint8_t* scratchStart_ = nullptr;
-    std::size_t scratchBytes_ = 0;
 };
 
 }  // namespace tavo

@@ -6,6 +6,7 @@
 // host's value only once it has succeeded.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "boundary/BoundaryHandle.h"
@@ -193,15 +194,17 @@ ITag* ProtgenProtocol::CreateTag(const char* specification) {
 }
 
 std::uint8_t* ProtgenProtocol::Scratch(std::size_t bytes) noexcept {
-    if (scratchBytes_ < bytes) {
+    // Room for the bytes wherever the cache line starts in the vector.
+    const std::size_t room = bytes + kScratchAlignment - 1;
+    if (scratch_.size() < room) {
         try {
-            scratch_.resize(bytes + kScratchAlignment - 1);
+            scratch_.resize(room);
         } catch (...) {
             return nullptr;
         }
-        const auto address = reinterpret_cast<std::uintptr_t>(scratch_.data());
-        scratchStart_ = scratch_.data() + (kScratchAlignment - address % kScratchAlignment) % kScratchAlignment;
-        scratchBytes_ = bytes;
+        void* start = scratch_.data();
+        std::size_t space = scratch_.size();
+        scratchStart_ = static_cast<std::uint8_t*>(std::align(kScratchAlignment, bytes, start, space));
     }
     return scratchStart_;
 }
