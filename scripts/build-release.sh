@@ -16,15 +16,15 @@ build() {
   cmake --build "build/$1" --target "${@:2}"
 }
 
-bash scripts/build-windows-deps.sh i686 x86_64 >/dev/null
+bash scripts/lib/build-windows-deps.sh i686 x86_64 >/dev/null
 build windows-i686 TAVO
-python3 scripts/check-tavo-dll.py --objdump i686-w64-mingw32-objdump build/windows-i686/plugin/TAVO.dll
+python3 scripts/lib/check-tavo-dll.py --objdump i686-w64-mingw32-objdump build/windows-i686/plugin/TAVO.dll
 cp build/windows-i686/plugin/TAVO.dll "$out/"
 
 build release TAVO certkeep
 cp build/release/plugin/libTAVO.so build/release/agent/certkeep "$out/"
 
 build windows-x64 certkeep
-python3 scripts/check-certkeep-exe.py --objdump x86_64-w64-mingw32-objdump build/windows-x64/agent/certkeep.exe
+python3 scripts/lib/check-certkeep-exe.py --objdump x86_64-w64-mingw32-objdump build/windows-x64/agent/certkeep.exe
 cp build/windows-x64/agent/certkeep.exe "$out/"
 ls -l "$out"

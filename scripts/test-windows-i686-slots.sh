@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 start=$SECONDS
-bash scripts/build-windows-deps.sh i686 >/dev/null
-bash scripts/wine-setup.sh 32
+bash scripts/lib/build-windows-deps.sh i686 >/dev/null
+bash scripts/lib/wine-setup.sh 32
 echo "test-windows-i686-slots: toolchain and 32-bit prefix ready after $((SECONDS - start)) s"
 cmake --workflow --preset windows-i686
 echo "test-windows-i686-slots: done after $((SECONDS - start)) s"

@@ -15,7 +15,7 @@ step() {
   echo "test-windows: $* took $((SECONDS - start)) s"
 }
 
-step bash scripts/build-windows-deps.sh i686 x86_64 >/dev/null
+step bash scripts/lib/build-windows-deps.sh i686 x86_64 >/dev/null
 step cmake --preset windows-i686
 step cmake --build --preset windows-i686
 step ctest --preset windows-i686-check

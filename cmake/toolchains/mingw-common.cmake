@@ -23,7 +23,7 @@ set(OPENSSL_USE_STATIC_LIBS TRUE)
 # a toolchain file that set()s CMAKE_FIND_ROOT_PATH overrides the command line.
 set(MINGW_EXTRA_FIND_ROOTS "" CACHE STRING
   "More install prefixes (';'-separated) to search for ${MINGW_TRIPLE} libraries")
-# scripts/build-windows-deps.sh records the prefixes it built here.
+# scripts/lib/build-windows-deps.sh records the prefixes it built here.
 if(DEFINED ENV{TAVO_WINDOWS_CACHE})
   set(_mingw_cache "$ENV{TAVO_WINDOWS_CACHE}")
 elseif(DEFINED ENV{XDG_CACHE_HOME})
@@ -32,7 +32,7 @@ else()
   set(_mingw_cache "$ENV{HOME}/.cache/tavo-windows")
 endif()
 set(MINGW_DEPS_ROOTS_FILE "${_mingw_cache}/deps/${MINGW_TRIPLE}/find-roots.txt" CACHE FILEPATH
-  "File listing the prefixes that scripts/build-windows-deps.sh built, one a line")
+  "File listing the prefixes that scripts/lib/build-windows-deps.sh built, one a line")
 set(_mingw_deps_roots "")
 if(EXISTS "${MINGW_DEPS_ROOTS_FILE}")
   file(STRINGS "${MINGW_DEPS_ROOTS_FILE}" _mingw_deps_roots)

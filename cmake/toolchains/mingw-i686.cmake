@@ -3,5 +3,5 @@
 # Its programs run under 32-bit Wine through qemu-i386: a minute or more each.
 set(MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR X86)
-set(MINGW_WINE_RUNNER wine32-run.sh)
+set(MINGW_WINE_RUNNER lib/wine32-run.sh)
 include("${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake")

@@ -2,5 +2,5 @@
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-x86_64.cmake ...
 set(MINGW_TRIPLE x86_64-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
-set(MINGW_WINE_RUNNER wine-run.sh)
+set(MINGW_WINE_RUNNER lib/wine-run.sh)
 include("${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake")

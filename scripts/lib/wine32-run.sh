@@ -2,7 +2,7 @@
 # Runs a 32-bit Windows program under Wine through qemu-i386 and exits with
 # its exit status. Slow: the prefix, made on first use, takes many minutes
 # and each program a minute or more.
-# Usage: scripts/wine32-run.sh PROGRAM.exe [ARGS...]
+# Usage: scripts/lib/wine32-run.sh PROGRAM.exe [ARGS...]
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 wine_ensure_prefix 32 "$wine_prefix32"

@@ -3,7 +3,7 @@
 # the 64-bit one, the 32-bit one (run through qemu-i386) or both (the
 # default). A finished prefix is kept; the runners call this when theirs is
 # missing. Progress goes to stderr.
-# Usage: scripts/wine-setup.sh [64] [32]
+# Usage: scripts/lib/wine-setup.sh [64] [32]
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 

@@ -7,16 +7,16 @@
 # from Debian's source packages, at the versions of the installed libssl-dev
 # and libcurl4-openssl-dev. Each library lands in a folder of the cache keyed
 # by its version, the compiler's version and this recipe's, and is reused
-# from there; the cache lives outside the clone (scripts/windows-cache.sh).
+# from there; the cache lives outside the clone (lib/windows-cache.sh).
 #
 # Prints one line per library, "TRIPLE NAME PREFIX", and lists the prefixes
 # in deps/TRIPLE/find-roots.txt in the cache, where the toolchain files find
 # them. Progress goes to stderr. JOBS sets the parallel jobs (default: nproc).
-# Usage: scripts/build-windows-deps.sh [i686] [x86_64]     (default: both)
+# Usage: scripts/lib/build-windows-deps.sh [i686] [x86_64]     (default: both)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/windows-cache.sh"
-toolchains="$(cd "$here/../cmake/toolchains" && pwd)"
+toolchains="$(cd "$here/../../cmake/toolchains" && pwd)"
 jobs="${JOBS:-$(nproc)}"
 # Raised whenever a build below changes, so cached results are rebuilt.
 recipe=1

@@ -3,7 +3,7 @@
 # The prefix is made on first use (about 20 s). The first run after a pause
 # also starts Wine's services (seconds); later runs reuse them (under 1 s on
 # an idle machine) while the server lingers (TAVO_WINE_LINGER seconds).
-# Usage: scripts/wine-run.sh PROGRAM.exe [ARGS...]
+# Usage: scripts/lib/wine-run.sh PROGRAM.exe [ARGS...]
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 wine_ensure_prefix 64 "$wine_prefix64"
