@@ -17,6 +17,8 @@ constexpr std::string_view kStartedWithConfig = "stunnel started with config:";
 constexpr std::string_view kFailedKill = "Failed to kill stunnel process: %v";
 constexpr std::string_view kExitedWithError = "stunnel process exited with error: %v";
 constexpr std::string_view kExitedSuccessfully = "stunnel process exited successfully";
+constexpr std::string_view kWentToBackground =
+    "stunnel went into the background; it is still supervised, but its configuration should say foreground = yes";
 
 // Copies until the stream ends; a broken pipe ends it silently.
 void startCopier(std::shared_ptr<platform::OutputPipe> pipe, std::shared_ptr<TunnelRun> run) {
@@ -84,7 +86,8 @@ std::optional<MaybeError> ExitQueue::take() {
 std::shared_ptr<ExitQueue> waitForCmd(std::shared_ptr<platform::Process> cmd, std::shared_ptr<OneShotSignal> wake) {
     auto queue = std::make_shared<ExitQueue>();
     std::thread([cmd = std::move(cmd), wake = std::move(wake), queue] {
-        queue->put(cmd->wait());
+        // Once per start: the program detaches only once.
+        queue->put(cmd->wait([] { logLine(kWentToBackground); }));
         wake->poke();
     }).detach();
     return queue;
@@ -118,8 +121,9 @@ void TunnelRun::copierFinished() {
 std::shared_ptr<TunnelRun> startStunnel(const std::string& stunnelConfig, std::shared_ptr<OneShotSignal> quit,
                                         AgentState& state) {
     auto process = std::make_shared<platform::Process>(stunnelProgram(), std::vector<std::string>{stunnelConfig});
-    // Never left running without the agent that supervises it, however the agent ends.
-    process->endWithAgent();
+    // Never left running without the agent that supervises it, however the
+    // agent ends, nor anything it starts, even when it forks into the background.
+    process->endTreeWithAgent();
     auto errorPipe = process->stderrPipe();
     if (!errorPipe) failWithStatus(state, kStatusStderrPipeFailed, kFailedStderrPipe, errorPipe.error());
     auto outputPipe = process->stdoutPipe();

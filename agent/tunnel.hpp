@@ -1,8 +1,11 @@
 #pragma once
 // Supervision of the TLS tunnel program (stunnel): started with the daemon's
 // configuration file as its only argument, its two output streams copied to
-// the agent's standard error, killed when its stop signal is raised, and its
-// own end reported. Failures are also written as codes into the status file.
+// the agent's standard error, killed with every process it started when its
+// stop signal is raised, and its own end reported. A program that goes into
+// the background (exit 0, a forked copy runs on) still counts as running
+// until the last of its processes has ended. Failures are also written as
+// codes into the status file.
 
 #include <condition_variable>
 #include <memory>

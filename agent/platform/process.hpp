@@ -4,6 +4,7 @@
 // their standard input.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,13 +53,24 @@ public:
     // runs in a process group of its own, so that kill() ends it together with
     // what it started and console interrupts reach only the agent.
     void endWithAgent();
+    // endWithAgent for everything the child starts too, also what leaves its
+    // process group or session: kill() ends all of it, and so does the end
+    // of the agent, even by SIGKILL. A child that ends with status 0 while
+    // processes it started run on has gone into the background (a program
+    // that forks a daemon); wait() then goes on until the last of them has
+    // ended. On Linux a small keeper process (a child subreaper) stands
+    // between the agent and the child; on Windows a kill-on-close job holds
+    // the tree.
+    void endTreeWithAgent();
 
     MaybeError start();
     // Ends the process at once; a process that has already ended counts as killed.
     MaybeError kill();
     // Waits for the end; nothing for exit status 0, else "exit status N" or "signal: N".
-    // Called once, from one thread.
-    MaybeError wait();
+    // Called once, from one thread. For a tree (endTreeWithAgent), the result
+    // is the child's own, and wentToBackground is called, on the same thread,
+    // when the child has gone into the background.
+    MaybeError wait(const std::function<void()>& wentToBackground = {});
 
     const std::string& program() const { return program_; }
 

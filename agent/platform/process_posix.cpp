@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "format.hpp"
+#include "platform/child_start_posix.hpp"
 #include "platform/descriptor_posix.hpp"
 
 extern char** environ;
@@ -82,6 +83,9 @@ struct Process::State {
     pid_t pid = -1;
     bool reaped = false;
     bool endWithAgent = false;
+    bool keepTree = false;
+    int control = -1;  // to the keeper of the tree: closing it ends the tree
+    int events = -1;   // from the keeper of the tree
 };
 
 Process::Process(std::string program, std::vector<std::string> args)
@@ -91,6 +95,8 @@ Process::~Process() {
     closeQuietly(state_->childStdout);
     closeQuietly(state_->childStderr);
     if (state_->inputWriter.joinable()) state_->inputWriter.join();
+    closeQuietly(state_->control);
+    closeQuietly(state_->events);
 }
 
 namespace {
@@ -121,27 +127,13 @@ Expected<std::shared_ptr<OutputPipe>> Process::combinedPipe() {
 
 void Process::setStdin(std::string content) { state_->input = std::move(content); }
 
-namespace {
-
-// What the child needs, all prepared before it starts: it shares the agent's
-// memory until its exec and may make only async-signal-safe calls.
-struct ChildPlan {
-    const char* path;
-    char* const* argv;
-    char* const* envp;
-    int streams[3];  // sources of standard input, output and error; -1 keeps the agent's
-    int report;      // where an exec failure is written as an errno value; closed on exec
-    bool endWithAgent;
-    pid_t agent;
-};
-
-[[noreturn]] void reportAndExit(int report) {
+void reportAndExit(int report) {
     const int code = errno;
     [[maybe_unused]] const ssize_t written = ::write(report, &code, sizeof code);
     ::_exit(127);
 }
 
-[[noreturn]] void becomeChild(const ChildPlan& plan) {
+void becomeChild(const ChildPlan& plan) {
     if (plan.endWithAgent) {
         ::setpgid(0, 0);
 #ifdef __linux__
@@ -171,6 +163,8 @@ struct ChildPlan {
     ::execve(plan.path, plan.argv, plan.envp);
     reportAndExit(plan.report);
 }
+
+namespace {
 
 // The child borrows the agent's memory until its exec, as posix_spawn's
 // child does: nothing is copied for it, which costs the agent a fraction of
@@ -219,6 +213,58 @@ int startFailureOf(int report) {
 
 void Process::endWithAgent() { state_->endWithAgent = true; }
 
+void Process::endTreeWithAgent() {
+    state_->endWithAgent = true;
+#ifdef __linux__
+    state_->keepTree = true;
+#endif
+}
+
+namespace {
+
+#ifdef __linux__
+// Forks the keeper of the tree, which starts the program itself. A fork, not
+// a borrowed child: the keeper lives on beside the agent.
+pid_t startKeeper(const ChildPlan& plan, int& control, int& events) {
+    auto toKeeper = makePipe();
+    if (!toKeeper) return -1;
+    auto fromKeeper = makePipe();
+    if (!fromKeeper) {
+        closeQuietly(toKeeper->read);
+        closeQuietly(toKeeper->write);
+        return -1;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) keepProcessTree(plan, toKeeper->read, fromKeeper->write);
+    const int forkError = errno;
+    closeQuietly(toKeeper->read);
+    closeQuietly(fromKeeper->write);
+    control = toKeeper->write;
+    events = fromKeeper->read;
+    errno = forkError;
+    return pid;
+}
+#endif
+
+// Takes what the keeper of a tree reports until it ends: calls wentToBackground
+// on that news, and gives the program's own wait status once it ended.
+std::optional<int> followKeeper(int events, const std::function<void()>& wentToBackground) {
+    std::optional<int> programStatus;
+    char event = 0;
+    while (true) {
+        const ssize_t got = ::read(events, &event, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return programStatus;
+        if (event == kTreeWentToBackground && wentToBackground) wentToBackground();
+        int status = 0;
+        if (event == kTreeProgramEnded && ::read(events, &status, sizeof status) == static_cast<ssize_t>(sizeof status)) {
+            programStatus = status;
+        }
+    }
+}
+
+}  // namespace
+
 MaybeError Process::start() {
     ignoreBrokenPipes();
     State& s = *state_;
@@ -251,7 +297,11 @@ MaybeError Process::start() {
                          s.endWithAgent,
                          ::getpid()};
 
+#ifdef __linux__
+    const pid_t pid = s.keepTree ? startKeeper(plan, s.control, s.events) : startChild(plan);
+#else
     const pid_t pid = startChild(plan);
+#endif
     const int forkError = errno;
     // Set here too, so that the group exists when start returns.
     if (pid > 0 && s.endWithAgent) ::setpgid(pid, pid);
@@ -286,13 +336,18 @@ MaybeError Process::kill() {
     const std::lock_guard<std::mutex> hold(state_->lock);
     if (state_->pid <= 0) return Error("os: process not started");
     if (state_->reaped) return std::nullopt;
+    // The keeper of a tree ends all of it once control closes.
+    if (state_->keepTree) {
+        closeQuietly(state_->control);
+        return std::nullopt;
+    }
     // A child in a group of its own is killed together with what it started.
     const pid_t target = state_->endWithAgent ? -state_->pid : state_->pid;
     if (::kill(target, SIGKILL) != 0 && errno != ESRCH) return systemError("kill", errno);
     return std::nullopt;
 }
 
-MaybeError Process::wait() {
+MaybeError Process::wait(const std::function<void()>& wentToBackground) {
     State& s = *state_;
     pid_t pid = -1;
     {
@@ -300,6 +355,7 @@ MaybeError Process::wait() {
         pid = s.pid;
     }
     if (pid <= 0) return Error("os: process not started");
+    const std::optional<int> programStatus = s.keepTree ? followKeeper(s.events, wentToBackground) : std::nullopt;
     // Wait for the end without reaping, so that a concurrent kill never meets
     // a process id that the system has handed out again.
     siginfo_t info{};
@@ -315,6 +371,7 @@ MaybeError Process::wait() {
         s.reaped = true;
     }
     if (s.inputWriter.joinable()) s.inputWriter.join();
+    if (programStatus) waitStatus = *programStatus;
     if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) return std::nullopt;
     return exitError(waitStatus);
 }

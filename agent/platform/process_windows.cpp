@@ -86,6 +86,7 @@ struct Process::State {
     HANDLE process = nullptr;
     bool ended = false;
     bool endWithAgent = false;
+    bool keepTree = false;
     // Holds a child tied to the agent and everything it starts; closing the
     // last handle, as the system does when the agent ends, kills them all.
     HANDLE job = nullptr;
@@ -133,6 +134,12 @@ Expected<std::shared_ptr<OutputPipe>> Process::combinedPipe() {
 void Process::setStdin(std::string content) { state_->input = std::move(content); }
 
 void Process::endWithAgent() { state_->endWithAgent = true; }
+
+// The job holds the whole tree already; this adds the wait for what the child leaves running.
+void Process::endTreeWithAgent() {
+    state_->endWithAgent = true;
+    state_->keepTree = true;
+}
 
 namespace {
 
@@ -263,7 +270,22 @@ MaybeError Process::kill() {
     return std::nullopt;
 }
 
-MaybeError Process::wait() {
+namespace {
+
+// Processes of the job still running (the job counts processes, not handles).
+DWORD activeProcesses(HANDLE job) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting, nullptr)) {
+        return 0;
+    }
+    return accounting.ActiveProcesses;
+}
+
+constexpr DWORD kTreePollMs = 100;
+
+}  // namespace
+
+MaybeError Process::wait(const std::function<void()>& wentToBackground) {
     State& s = *state_;
     HANDLE process = nullptr;
     {
@@ -279,6 +301,13 @@ MaybeError Process::wait() {
         if (!GetExitCodeProcess(process, &exitCode)) return windowsError("wait", program_, GetLastError());
     }
     if (s.inputWriter.joinable()) s.inputWriter.join();
+    if (s.keepTree && exitCode != 0) {
+        TerminateJobObject(s.job, 1);  // a failed program leaves nothing behind
+    } else if (s.keepTree && activeProcesses(s.job) > 0) {
+        if (wentToBackground) wentToBackground();
+        // Until the last process of the job has ended or kill() ended them all.
+        while (activeProcesses(s.job) > 0) Sleep(kTreePollMs);
+    }
     if (exitCode == 0) return std::nullopt;
     return Error("exit status " + std::to_string(exitCode));
 }

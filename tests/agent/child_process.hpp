@@ -57,6 +57,13 @@ private:
 #endif
 };
 
+#ifndef _WIN32
+// Gone, or ended and waiting to be collected by a parent that is gone too.
+bool processGone(pid_t pid);
+// The process id a started program wrote into a file, once it has (-1 after the bound).
+pid_t pidWrittenTo(const std::filesystem::path& file);
+#endif
+
 // A fresh directory under the system's temporary directory, removed with the handle.
 class TempDir {
 public:

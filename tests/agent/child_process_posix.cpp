@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+
+#include "process_helpers.hpp"
 
 namespace certkeep::testing {
 namespace {
@@ -123,6 +126,24 @@ TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "certkeep-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     path_ = pattern;
+}
+
+bool processGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+pid_t pidWrittenTo(const std::filesystem::path& file) {
+    std::string text;
+    // Written by the shell with a line end last, so a whole line is a whole number.
+    eventually([&] {
+        text = readFile(file);
+        return !text.empty() && text.back() == '\n';
+    });
+    return text.empty() || text.back() != '\n' ? -1 : std::stoi(text);
 }
 
 }  // namespace certkeep::testing

@@ -8,8 +8,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <fstream>
-
 #include "agent_test.hpp"
 
 namespace certkeep {
@@ -17,16 +15,8 @@ namespace {
 
 using testing::BackgroundProcess;
 using testing::contains;
+using testing::processGone;
 using testing::ProcessResult;
-
-// Gone, or ended and waiting to be collected by a parent that is gone too.
-bool processGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
 
 class Daemon : public testing::ServerTest {
 protected:
@@ -47,11 +37,22 @@ protected:
         testing::writeScript(work_ / "tunnel", "trap '' TERM\necho $$ > tunnel.pid\nexec sleep 60\n");
         env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
     }
-    pid_t stubbornTunnelPid() {
-        EXPECT_TRUE(testing::eventually([&] { return !testing::readFile(work_ / "tunnel.pid").empty(); }))
-            << daemonLog();
-        const std::string pid = testing::readFile(work_ / "tunnel.pid");
-        return pid.empty() ? -1 : std::stoi(pid);
+    pid_t tunnelPid() { return testing::pidWrittenTo(work_ / "tunnel.pid"); }
+
+    // A tunnel program that starts a child in its group and one in a session
+    // of its own, and waits for them.
+    void useTunnelWithChildren() {
+        testing::writeScript(work_ / "tunnel",
+                             "sleep 601 &\necho $! > child.pid\nsetsid sleep 602 </dev/null &\necho $! > detached.pid\n"
+                             "echo $$ > tunnel.pid\nwait\n");
+        env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    }
+
+    int countInLog(const std::string& line) {
+        const std::string log = daemonLog();
+        int count = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+        return count;
     }
     std::string statusFile() { return testing::readFile(work_ / "status.json"); }
 
@@ -103,7 +104,7 @@ TEST_F(Daemon, EndsWhenTheHmiRuntimeIsGoneAfterKillingTheTunnel) {
     startHmiRuntime();
     useStubbornTunnel();
     auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
-    const pid_t tunnel = stubbornTunnelPid();
+    const pid_t tunnel = tunnelPid();
     ASSERT_GT(tunnel, 0);
 
     hmi_.reset();  // the HMI runtime ends; the next pass notices
@@ -116,19 +117,59 @@ TEST_F(Daemon, EndsWhenTheHmiRuntimeIsGoneAfterKillingTheTunnel) {
     EXPECT_FALSE(std::filesystem::exists(work_ / "status.json"));
 }
 
-TEST_F(Daemon, TheTunnelNeverOutlivesTheAgentEvenWhenTheAgentIsKilled) {
+TEST_F(Daemon, NoProcessOfTheTunnelOutlivesTheAgentHoweverTheAgentEnds) {
     startHmiRuntime();
-    useStubbornTunnel();
-    auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
-    const pid_t tunnel = stubbornTunnelPid();
-    ASSERT_GT(tunnel, 0);
-    // In a process group of its own, which signals to the agent's group do not reach.
-    EXPECT_EQ(getpgid(tunnel), tunnel);
-    EXPECT_NE(getpgid(tunnel), getpgid(daemon->pid()));
+    useTunnelWithChildren();
+    struct Case {
+        int signal;
+        int exitStatus;
+    };
+    for (const Case c : {Case{SIGKILL, -1}, Case{SIGHUP, -1}, Case{SIGTERM, 0}}) {
+        for (const char* file : {"tunnel.pid", "child.pid", "detached.pid"}) std::filesystem::remove(work_ / file);
+        auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
+        const pid_t tunnel = tunnelPid();
+        const pid_t child = testing::pidWrittenTo(work_ / "child.pid");
+        const pid_t detached = testing::pidWrittenTo(work_ / "detached.pid");
+        ASSERT_GT(tunnel, 0) << daemonLog();
+        ASSERT_GT(child, 0);
+        ASSERT_GT(detached, 0);
+        // In a process group of its own, which signals to the agent's group do not reach.
+        EXPECT_EQ(getpgid(tunnel), tunnel);
+        EXPECT_NE(getpgid(tunnel), getpgid(daemon->pid()));
+        EXPECT_TRUE(testing::eventually([&] { return getsid(detached) == detached; }));  // once setsid has run
 
-    daemon->sendSignal(SIGKILL);
-    EXPECT_EQ(daemon->waitForExit(), -1);
-    EXPECT_TRUE(testing::eventually([&] { return processGone(tunnel); }));
+        daemon->sendSignal(c.signal);
+        EXPECT_EQ(daemon->waitForExit(), c.exitStatus) << c.signal;
+        for (const pid_t pid : {tunnel, child, detached}) {
+            EXPECT_TRUE(testing::eventually([&] { return processGone(pid); })) << c.signal << " left " << pid;
+        }
+    }
+}
+
+TEST_F(Daemon, ATunnelThatGoesIntoTheBackgroundCountsAsRunningAndEndsWithTheAgent) {
+    startHmiRuntime();
+    // As stunnel does without "foreground = yes": a copy in a session of its own, the program exits 0.
+    testing::writeScript(work_ / "tunnel",
+                         "setsid sh -c 'echo $$ > detached.pid; exec sleep 603' </dev/null >/dev/null 2>&1 &\nexit 0\n");
+    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    // The certificate cannot be read, which each pass logs; no controller, so the tunnel is wanted.
+    const std::string passLine = " Check certificate  app_cert.pem\n";
+    auto daemon = startDaemon({"-monitoredCerts", "app_cert.pem", "-stunnel", "t.conf"});
+    const pid_t detached = testing::pidWrittenTo(work_ / "detached.pid");
+    ASSERT_GT(detached, 0) << daemonLog();
+    // Once the third pass has begun, the second has found the tunnel running.
+    ASSERT_TRUE(testing::eventually([&] { return countInLog(passLine) >= 3; })) << daemonLog();
+
+    daemon->sendSignal(SIGTERM);
+    EXPECT_EQ(daemon->waitForExit(), 0);
+    EXPECT_TRUE(testing::eventually([&] { return processGone(detached); }));
+    const std::string log = daemonLog();
+    EXPECT_EQ(countInLog(" Starting stunnel...\n"), 1) << log;
+    EXPECT_EQ(countInLog(" stunnel went into the background; it is still supervised, but its configuration should "
+                         "say foreground = yes\n"),
+              1)
+        << log;
+    EXPECT_FALSE(contains(log, "stunnel process exited")) << log;
 }
 
 TEST_F(Daemon, EndsWithStatusOneWhenTheTunnelCannotStart) {

@@ -49,12 +49,13 @@ protected:
     }
     std::string daemonLog() const { return testing::readFile(work_ / "daemon.err"); }
 
-    // The stand-in tunnel's process id, once it runs.
-    unsigned long tunnelPid() const {
-        EXPECT_TRUE(testing::eventually([&] { return std::filesystem::exists(work_ / "tunnel.pid"); })) << daemonLog();
-        const std::string pid = testing::readFile(work_ / "tunnel.pid");
+    // The process id that the stand-in tunnel (tunnel.pid) or its child (child.pid) wrote, once it runs.
+    unsigned long pidIn(const char* file) const {
+        EXPECT_TRUE(testing::eventually([&] { return std::filesystem::exists(work_ / file); })) << daemonLog();
+        const std::string pid = testing::readFile(work_ / file);
         return pid.empty() ? 0 : std::stoul(pid);
     }
+    unsigned long tunnelPid() const { return pidIn("tunnel.pid"); }
 
     std::unique_ptr<BackgroundProcess> hmi_;
 };
@@ -92,13 +93,18 @@ TEST_F(Daemon, RunsTheTunnelWhileTheHmiRuntimeRunsAndEndsWithIt) {
     }
 }
 
-TEST_F(Daemon, TheTunnelNeverOutlivesTheAgentEvenWhenTheAgentIsKilled) {
+TEST_F(Daemon, NoProcessOfTheTunnelOutlivesTheAgentEvenWhenTheAgentIsKilled) {
     startHmiRuntime();
     auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
     const unsigned long tunnel = tunnelPid();
+    const unsigned long child = pidIn("child.pid");
     ASSERT_NE(tunnel, 0u);
+    ASSERT_NE(child, 0u);
+    EXPECT_FALSE(processGone(child));
     daemon.reset();  // TerminateProcess: no handler of the agent runs
-    EXPECT_TRUE(testing::eventually([&] { return processGone(tunnel); }));
+    for (const unsigned long pid : {tunnel, child}) {
+        EXPECT_TRUE(testing::eventually([&] { return processGone(pid); })) << pid;
+    }
 }
 
 TEST_F(Daemon, EndsWithStatusOneWhenTheTunnelCannotStart) {

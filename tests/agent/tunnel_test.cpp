@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "agent_test.hpp"
 #include "tunnel.hpp"
 
@@ -96,6 +98,65 @@ TEST_F(Tunnel, AStopSignalRaisedBeforeTheEndKillsWithoutAnExitLine) {
     const std::string err = runToEnd("x.conf", quit);
     EXPECT_EQ(err.find("exited"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(state_.statusFile()));
+}
+
+// Whatever the program started, in its group or in a session of its own,
+// ends with it when the stop signal is raised, also after the program itself
+// has gone into the background (exit 0, the rest runs on).
+TEST_F(Tunnel, TheStopSignalEndsEveryProcessTheProgramStarted) {
+    for (const char* programEnd : {"wait", "exit 0"}) {
+        for (const char* file : {"child.pid", "detached.pid"}) std::filesystem::remove(work_ / file);
+        const auto standIn = testing::writeScript(
+            work_ / "tree", "cd '" + work_.path().string() +
+                                "'\nsleep 604 &\necho $! > child.pid\nsetsid sleep 605 </dev/null &\n"
+                                "echo $! > detached.pid\n" + programEnd + "\n");
+        const testing::ScopedEnv program("STUNNEL_EXE", standIn.c_str());
+        auto quit = std::make_shared<OneShotSignal>();
+        testing::StderrCapture capture;
+        auto run = startStunnel("x.conf", quit, state_);
+        const pid_t child = testing::pidWrittenTo(work_ / "child.pid");
+        const pid_t detached = testing::pidWrittenTo(work_ / "detached.pid");
+        EXPECT_TRUE(testing::eventually([&] { return getsid(detached) == detached; }));  // once setsid has run
+        quit->raise();
+        run->waitUntilOutputCopied();
+        capture.stop();
+
+        EXPECT_GT(child, 0) << programEnd;
+        EXPECT_GT(detached, 0) << programEnd;
+        for (const pid_t pid : {child, detached}) {
+            EXPECT_TRUE(testing::eventually([&] { return testing::processGone(pid); })) << programEnd << " left " << pid;
+        }
+        EXPECT_EQ(capture.text().find("exited"), std::string::npos) << capture.text();
+    }
+}
+
+// As stunnel does without "foreground = yes": the program forks a copy into a
+// session of its own and exits 0. The tunnel runs until that copy ends.
+TEST_F(Tunnel, AProgramThatGoesIntoTheBackgroundRunsUntilItsLastProcessEnds) {
+    const auto standIn = testing::writeScript(
+        work_ / "detaching", "cd '" + work_.path().string() +
+                                 "'\nsetsid sh -c 'echo $$ > detached.pid; while [ ! -e stop ]; do sleep 0.05; done' "
+                                 "</dev/null &\nexit 0\n");
+    const testing::ScopedEnv program("STUNNEL_EXE", standIn.c_str());
+    auto quit = std::make_shared<OneShotSignal>();
+    testing::StderrCapture capture;
+    auto run = startStunnel("x.conf", quit, state_);
+    const pid_t detached = testing::pidWrittenTo(work_ / "detached.pid");
+    const std::string notice =
+        " stunnel went into the background; it is still supervised, but its configuration should say foreground = yes\n";
+    const bool noticed = testing::eventually([&] { return capture.text().find(notice) != std::string::npos; });
+    const bool runningAfterTheProgramEnded = !quit->raised();
+
+    testing::writeFile(work_ / "stop", "");  // the background copy ends by itself
+    run->waitUntilOutputCopied();
+    capture.stop();
+    const std::string err = capture.text();
+    EXPECT_GT(detached, 0) << err;
+    EXPECT_TRUE(noticed) << err;
+    EXPECT_TRUE(runningAfterTheProgramEnded);
+    EXPECT_TRUE(quit->raised());
+    EXPECT_EQ(err.find(notice), err.rfind(notice)) << err;  // once
+    EXPECT_NE(err.find(" stunnel process exited successfully\n"), std::string::npos) << err;
 }
 
 TEST_F(Tunnel, AProgramThatCannotStartEndsTheAgentWithCodeEight) {
