@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,9 @@ namespace tavo::sim {
 namespace {
 
 using Json = nlohmann::json;
+
+// Far above any panel state a person writes.
+constexpr std::size_t kMostPanelStateBytes = 1 << 20;
 
 // A value the panel cannot take, with the JSON pointer of where it stands.
 struct StateRefusal {
@@ -40,17 +44,28 @@ void WriteBit(PanelBlock& block, std::size_t index, const Json& value, const std
                               : (value.get<int>() != 0 ? byte | mask : byte & ~mask);
 }
 
-void WriteReal(PanelBlock& block, std::size_t index, const Json& value, const std::string& where) {
-    if (!value.is_number()) {
-        Refuse(where, "a number is needed");
+// JSON has no NaN or infinity; a panel state names them as strings.
+double RealValue(const Json& value, const std::string& where) {
+    if (value.is_number()) {
+        return value.get<double>();
     }
-    const double real = value.get<double>();
+    if (value == "nan") {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (value == "inf" || value == "-inf") {
+        return value == "inf" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    }
+    Refuse(where, "a number (or \"nan\", \"inf\", \"-inf\") is needed");
+}
+
+void WriteReal(PanelBlock& block, std::size_t index, const Json& value, const std::string& where) {
+    const double real = RealValue(value, where);
     std::uint8_t* at = block.bytes.data() + index * ItemBytes(block);
     if (block.itemBits == 64) {
         std::memcpy(at, &real, sizeof real);
         return;
     }
-    if (std::fabs(real) > std::numeric_limits<float>::max()) {
+    if (std::isfinite(real) && std::fabs(real) > std::numeric_limits<float>::max()) {
         Refuse(where, value.dump() + " does not fit a float");
     }
     const float single = static_cast<float>(real);
@@ -263,29 +278,85 @@ const Section kSections[] = {
     {"services", ApplyServices},
 };
 
+// The DOM builder, keeping where the parser stopped and why: a number too
+// large for a double is refused with an exception that carries no position,
+// and every fault of a panel file is told by line and column.
+class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit PositionedDomParser(Json& result) : json_sax_dom_parser(result, /*allow_exceptions=*/false) {}
+
+    // The byte is the count of characters read, up to the faulty token's end.
+    template <class Exception>
+    bool parse_error(std::size_t byte, const std::string& /*token*/, const Exception& failure) {
+        stoppedAt_ = byte;
+        reason_ = failure.what();
+        return false;
+    }
+
+    std::size_t StoppedAt() const { return stoppedAt_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::size_t stoppedAt_ = 0;
+    std::string reason_;
+};
+
 // "line L, column C: reason" from the parser's message and position.
-std::string SyntaxError(std::string_view text, const nlohmann::json::parse_error& error) {
+std::string SyntaxError(std::string_view text, std::size_t byte, std::string reason) {
     std::size_t line = 1;
     std::size_t column = 0;
-    for (std::size_t i = 0; i + 1 < error.byte && i < text.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
         column = text[i] == '\n' ? 0 : column + 1;
         line += text[i] == '\n' ? 1 : 0;
     }
-    std::string reason = error.what();
     if (const std::size_t at = reason.find(": ", reason.find("column")); at != std::string::npos) {
         reason = reason.substr(at + 2);
+    } else if (const std::size_t kind = reason.find("] "); reason.starts_with('[') && kind != std::string::npos) {
+        reason = reason.substr(kind + 2);
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column + 1) + ": " + reason;
+}
+
+// Only a regular file, and only up to the cap: a device, a folder or a
+// FIFO given by mistake is refused instead of read for ever.
+bool ReadPanelStateText(const std::string& path, std::string& text, std::string& error) {
+    std::error_code status;
+    const std::filesystem::file_status kind = std::filesystem::status(path, status);
+    if (status) {
+        error = "cannot read the file: " + status.message();
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(kind)) {
+        error = "cannot read the file: not a regular file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = std::string("cannot read the file: ") + std::strerror(errno);
+        return false;
+    }
+    text.resize(kMostPanelStateBytes + 1);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        error = "cannot read the file";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > kMostPanelStateBytes) {
+        error = "cannot read the file: larger than " + std::to_string(kMostPanelStateBytes) + " bytes";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool ApplyPanelState(std::string_view text, SimulatedPanel& panel, std::string& error) {
     Json state;
-    try {
-        state = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& failure) {
-        error = SyntaxError(text, failure);
+    PositionedDomParser builder(state);
+    if (!Json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
+                         /*ignore_comments=*/true)) {
+        error = SyntaxError(text, builder.StoppedAt(), builder.Reason());
         return false;
     }
     try {
@@ -296,7 +367,13 @@ bool ApplyPanelState(std::string_view text, SimulatedPanel& panel, std::string& 
                 Refuse("/" + key, "not a section of a panel state (description, values, absent, "
                                   "sensorsNotReady, services)");
             }
-            section->apply(value, panel, "/" + key);
+        }
+        // In the sections' own order, whatever the file's: a sensor not ready
+        // holds back the value that the values section gave it.
+        for (const Section& section : kSections) {
+            if (state.contains(section.name)) {
+                section.apply(state[section.name], panel, std::string("/") + section.name);
+            }
         }
     } catch (const StateRefusal& refusal) {
         error = (refusal.where.empty() ? "/" : refusal.where) + ": " + refusal.reason;
@@ -306,12 +383,11 @@ bool ApplyPanelState(std::string_view text, SimulatedPanel& panel, std::string& 
 }
 
 bool ApplyPanelStateFile(const std::string& path, SimulatedPanel& panel, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot read the file: " + std::strerror(errno);
+    std::string text;
+    if (!ReadPanelStateText(path, text, error)) {
+        error = path + ": " + error;
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (!ApplyPanelState(text, panel, error)) {
         error = path + ": " + error;
         return false;

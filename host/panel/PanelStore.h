@@ -42,6 +42,8 @@ public:
     void SetText(std::string_view name, std::string_view text);  // zero-padded to the block
     std::string Text(std::string_view name) const;               // up to the first zero
 
+    const std::map<std::string, PanelBlock, std::less<>>& Blocks() const { return blocks_; }
+
 private:
     std::map<std::string, PanelBlock, std::less<>> blocks_;
 };

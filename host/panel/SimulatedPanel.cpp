@@ -85,6 +85,8 @@ bool SimulatedPanel::IsSensor(std::string_view sensor) { return Contains(kSensor
 
 bool SimulatedPanel::IsPanelService(std::string_view name) { return Contains(kServiceNames, name); }
 
+std::span<const std::string_view> SimulatedPanel::PanelServiceNames() { return kServiceNames; }
+
 void SimulatedPanel::SetSensorNotReady(std::string_view sensor, bool notReady) {
     auto held = heldSensorValues_.find(sensor);
     if (notReady && held == heldSensorValues_.end()) {

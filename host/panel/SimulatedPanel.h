@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ public:
     // "Light", "Proximity"), or restores the value it had.
     void SetSensorNotReady(std::string_view sensor, bool notReady = true);
     static bool IsSensor(std::string_view sensor);
+    // The features made absent, and the sensors not ready with the values they hold back.
+    const std::set<std::string, std::less<>>& AbsentFeatures() const { return absent_; }
+    const std::map<std::string, std::int64_t, std::less<>>& SensorsNotReady() const { return heldSensorValues_; }
 
     PanelStore& Store() { return store_; }
     CallLog& Log() { return log_; }
@@ -61,6 +65,7 @@ public:
     SimulatedService& Service(std::string_view name);
     // One of the services the panel has ("cloud", "x11vnc", "telnet", "mobile").
     static bool IsPanelService(std::string_view name);
+    static std::span<const std::string_view> PanelServiceNames();
     bool IsActive() const { return active_; }
 
     // --- DeviceServices ---

@@ -56,8 +56,10 @@ public:
     std::int32_t Restarts() const { return restarts_; }
     // Commands answer kServiceFailure while set.
     void SetCommandsFail(bool fail) { commandsFail_ = fail; }
+    bool CommandsFail() const { return commandsFail_; }
     // GetState and the property reads answer kServiceFailure while set.
     void SetUnreadable(bool unreadable) { unreadable_ = unreadable; }
+    bool Unreadable() const { return unreadable_; }
     PanelStore& Properties() { return properties_; }
 
 private:

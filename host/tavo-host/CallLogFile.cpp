@@ -3,24 +3,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace tavo::host {
 
-bool StreamCallsTo(const std::string& path, sim::CallLog& log, std::string& error) {
+namespace {
+constexpr const char* kCannotWrite = "cannot write the call log ";
+}  // namespace
+
+bool CallLogFile::Open(const std::string& path, sim::CallLog& log, std::string& error) {
     std::shared_ptr<std::FILE> file(std::fopen(path.c_str(), "w"), [](std::FILE* f) {
         if (f != nullptr) {
             std::fclose(f);
         }
     });
     if (file == nullptr) {
-        error = "cannot write the call log " + path + ": " + std::strerror(errno);
+        error = kCannotWrite + path + ": " + std::strerror(errno);
         return false;
     }
-    log.StreamTo([file](const sim::PanelCall& call) {
+    state_->path = path;
+    log.StreamTo([file, state = state_](const sim::PanelCall& call) {
+        if (!state->failure.empty()) {
+            return;
+        }
         // Flushed each time, so that the file can be followed while the host runs.
-        std::fprintf(file.get(), "%s\n", sim::FormatCall(call).c_str());
-        std::fflush(file.get());
+        if (std::fprintf(file.get(), "%s\n", sim::FormatCall(call).c_str()) < 0 || std::fflush(file.get()) != 0) {
+            state->failure = kCannotWrite + state->path + ": " + std::strerror(errno);
+            std::fprintf(stderr, "tavo-host: %s\n", state->failure.c_str());
+        }
     });
     log.Enable(true);
     return true;

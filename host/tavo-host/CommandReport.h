@@ -19,6 +19,9 @@ struct CommandReport {
 
 enum class OutputMode { Text, Json };
 
+// Every error line of the console starts with it.
+inline constexpr const char* kErrorPrefix = "error: ";
+
 // The code of a command the host refused before asking the protocol: the
 // protocol's own code for an invalid request.
 inline constexpr std::int32_t kInvalidRequest = -1;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "HistoryFile.h"
 #include "Interrupts.h"
 #include "TerminalCompletion.h"
 #include "TerminalWatchInput.h"
@@ -22,6 +23,9 @@ namespace tavo::host {
 namespace {
 
 constexpr std::array<std::string_view, 2> kQuitWords = {"quit", "exit"};
+// Lines kept between sessions.
+constexpr int kHistoryLines = 1000;
+constexpr const char* kNulInLine = "a line that holds a NUL byte was not run";
 
 std::string_view Trimmed(std::string_view line) {
     const auto first = line.find_first_not_of(" \t\r\n");
@@ -127,8 +131,15 @@ bool ConsoleRunner::RunStream(std::FILE* input) {
     bool allRecognised = true;
     char* buffer = nullptr;
     std::size_t capacity = 0;
-    while (getline(&buffer, &capacity, input) >= 0) {
-        const Outcome outcome = Run(buffer);
+    for (ssize_t length = 0; (length = getline(&buffer, &capacity, input)) >= 0;) {
+        const std::string line(buffer, static_cast<std::size_t>(length));
+        if (line.find('\0') != std::string::npos) {
+            // Everything after the NUL would be lost on the way to the plug-in.
+            std::fprintf(stderr, "tavo-host: %s\n", kNulInLine);
+            allRecognised = false;
+            continue;
+        }
+        const Outcome outcome = Run(line);
         if (outcome == Outcome::Quit) {
             break;
         }
@@ -145,6 +156,14 @@ void ConsoleRunner::RunInteractive() {
     TerminalWatchInput watchInput(prompt, [this](const std::string& line) { return Run(line) != Outcome::Quit; });
     console_.SetWatchInput(&watchInput);
     using_history();
+    stifle_history(kHistoryLines);
+    std::string historyError;
+    const std::string historyFile = PrepareHistoryFile(historyError);
+    if (historyFile.empty()) {
+        std::fprintf(stderr, "tavo-host: history not kept: %s\n", historyError.c_str());
+    } else if (read_history(historyFile.c_str()) != 0) {
+        write_history(historyFile.c_str());  // made now, so that lines can be appended
+    }
     for (;;) {
         DiscardInterrupts();  // a Ctrl-C while a command ran has nothing left to drop
         std::unique_ptr<char, decltype(&std::free)> line(readline((prompt() + "> ").c_str()), &std::free);
@@ -154,12 +173,18 @@ void ConsoleRunner::RunInteractive() {
         }
         if (!Trimmed(line.get()).empty()) {
             add_history(line.get());
+            if (!historyFile.empty()) {
+                append_history(1, historyFile.c_str());  // kept even when the program is killed
+            }
         }
         if (Run(line.get()) == Outcome::Quit || watchInput.QuitRequested()) {
             break;
         }
     }
     console_.SetWatchInput(nullptr);
+    if (!historyFile.empty()) {
+        history_truncate_file(historyFile.c_str(), kHistoryLines);
+    }
     clear_history();
 }
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kUsageBeforeDefault =
     "usage: tavo-host [options]\n"
+    "       tavo-host check [--model NAME] [--column N] [--json] [--strict] [--plugin PATH] FILE|-\n"
     "\n"
     "Loads the TAVO plug-in like the HMI runtime does, on a simulated panel, and\n"
     "runs the protocol's service console.\n"
@@ -28,6 +29,11 @@ constexpr const char* kUsageAfterDefault =
     "interactive console with line editing, history and Tab completion (quit, exit\n"
     "or Ctrl-D end it). Type help for the console's commands. Tag URIs read\n"
     "memType?index?datatype, for example: get T2?0?int\n"
+    "\n"
+    "check makes a tag of each specification in FILE (one per line, or column N of\n"
+    "a CSV export) through the plug-in, as the runtime would, and warns where the\n"
+    "runtime would silently drop or reinterpret text; exit status 1 on any error,\n"
+    "2 with --strict on warnings.\n"
     "\n"
     "Exit status: 0 done, 1 a command was not recognised or the panel could not be\n"
     "set up, 2 bad command line.\n";

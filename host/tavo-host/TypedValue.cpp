@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -131,9 +132,15 @@ std::string FormatReal(const std::uint8_t* bytes) {
     return RealText(Load<T>(bytes));
 }
 
+// JSON has no NaN or infinity: those go as the strings "nan", "inf" and
+// "-inf", the text the console shows and takes.
 template <class T>
 nlohmann::ordered_json RealJson(const std::uint8_t* bytes) {
-    return Load<T>(bytes);  // written as null when not finite
+    const T value = Load<T>(bytes);
+    if (!std::isfinite(value)) {
+        return RealText(value);
+    }
+    return value;
 }
 
 template <class T>

@@ -115,30 +115,47 @@ bool WaitUntil(Clock::time_point deadline, WatchInput* input, const InterruptsHe
 }  // namespace
 
 bool ParseWatchRequest(const std::vector<std::string_view>& arguments, WatchRequest& request, std::string& error) {
-    const std::string everyPrefix = std::string(kWatchEveryOption) + "=";
+    struct NumberOption {
+        std::string_view name;
+        std::int64_t fewest;
+        std::int64_t most;
+        const char* unit;
+        void (*store)(WatchRequest&, std::int64_t);
+    };
+    static const NumberOption kOptions[] = {
+        {kWatchEveryOption, kFewestWatchEveryMs, kMostWatchEveryMs, "milliseconds",
+         [](WatchRequest& r, std::int64_t v) { r.everyMs = static_cast<std::int32_t>(v); }},
+        {"--count", 1, kMostWatchCount, "a count of polls", [](WatchRequest& r, std::int64_t v) { r.count = v; }},
+        {"--for", 1, kMostWatchSeconds, "seconds", [](WatchRequest& r, std::int64_t v) { r.forSeconds = v; }},
+    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
-        if (argument != kWatchEveryOption && !argument.starts_with(everyPrefix)) {
-            if (argument.starts_with("--")) {
-                error = "unknown option " + std::string(argument) + " of watch";
-                return false;
-            }
+        if (!argument.starts_with("--")) {
             request.uris.emplace_back(argument);
             continue;
         }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                         [name](const NumberOption& o) { return o.name == name; });
+        if (option == std::end(kOptions)) {
+            error = "unknown option " + std::string(argument) + " of watch";
+            return false;
+        }
         std::string_view value;
-        if (argument.starts_with(everyPrefix)) {
-            value = argument.substr(everyPrefix.size());
+        if (name.size() < argument.size()) {
+            value = argument.substr(name.size() + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         }
-        const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), request.everyMs);
-        if (value.empty() || status != std::errc{} || end != value.data() + value.size() ||
-            request.everyMs < kFewestWatchEveryMs || request.everyMs > kMostWatchEveryMs) {
-            error = std::string(kWatchEveryOption) + " takes milliseconds from " +
-                    std::to_string(kFewestWatchEveryMs) + " to " + std::to_string(kMostWatchEveryMs);
+        std::int64_t number = 0;
+        const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || status != std::errc{} || end != value.data() + value.size() || number < option->fewest ||
+            number > option->most) {
+            error = std::string(option->name) + " takes " + option->unit + " from " + std::to_string(option->fewest) +
+                    " to " + std::to_string(option->most);
             return false;
         }
+        option->store(request, number);
     }
     if (request.uris.empty()) {
         error = "watch takes at least one uri";
@@ -154,7 +171,7 @@ bool RunWatch(IProtocol& protocol, const std::string& command, const WatchReques
         WatchedTag entry{uri, std::make_unique<ScopedTag>(protocol, uri), {}, false, false, {}, {}};
         if (entry.tag->Get() == nullptr) {
             const std::string error = LastErrorText(protocol);
-            CommandReport report{command, false, error, {{"uri", uri}}};
+            CommandReport report{command, false, kErrorPrefix + error, {{"uri", uri}}};
             report.fields["error"] = ErrorJson(protocol.GetLastErrorCode(), error);
             WriteReport(stdout, mode, report);
             return false;
@@ -171,7 +188,11 @@ bool RunWatch(IProtocol& protocol, const std::string& command, const WatchReques
         input->Begin();
     }
     bool interrupted = false;
-    Clock::time_point next = Clock::now();
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end =
+        request.forSeconds > 0 ? start + std::chrono::seconds(request.forSeconds) : Clock::time_point::max();
+    Clock::time_point next = start;
+    std::int64_t polls = 0;
     do {
         for (WatchedTag& entry : watched) {
             Reading reading = ReadOnce(protocol, stamped, entry);
@@ -192,6 +213,13 @@ bool RunWatch(IProtocol& protocol, const std::string& command, const WatchReques
         }
         // A slow poll postpones the next one rather than bunching them up.
         next = std::max(next + std::chrono::milliseconds(request.everyMs), Clock::now());
+        if (++polls == request.count) {
+            break;
+        }
+        if (next >= end) {
+            WaitUntil(end, input, held, interrupted);
+            break;
+        }
     } while (WaitUntil(next, input, held, interrupted));
     if (input != nullptr) {
         input->End(interrupted);

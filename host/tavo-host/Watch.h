@@ -2,7 +2,8 @@
 // Watching tags: each URI becomes a tag for the length of the watch, polled
 // with the stamped read every so many milliseconds; the first poll shows
 // every value, later polls each value that changed (or a read that failed),
-// with the time of the read. Ctrl-C ends the watch.
+// with the time of the read. Ctrl-C ends the watch, or a count of polls or
+// a time given with it.
 
 #include <cstdint>
 #include <string>
@@ -18,14 +19,18 @@ inline constexpr std::int32_t kDefaultWatchEveryMs = 500;
 inline constexpr std::int32_t kFewestWatchEveryMs = 10;
 inline constexpr std::int32_t kMostWatchEveryMs = 3600000;
 inline constexpr std::string_view kWatchEveryOption = "--every";
+inline constexpr std::int64_t kMostWatchCount = 1000000000;
+inline constexpr std::int64_t kMostWatchSeconds = 31536000;  // a year
 
 struct WatchRequest {
     std::vector<std::string> uris;
     std::int32_t everyMs = kDefaultWatchEveryMs;
+    std::int64_t count = 0;       // polls before the watch ends; 0: no limit
+    std::int64_t forSeconds = 0;  // seconds before the watch ends; 0: no limit
 };
 
-// The words after the command word: URIs and --every MS (or --every=MS).
-// False with the reason in `error`.
+// The words after the command word: URIs, --every MS, --count N and
+// --for SECONDS (each also as --name=value). False with the reason in `error`.
 bool ParseWatchRequest(const std::vector<std::string_view>& arguments, WatchRequest& request, std::string& error);
 
 // Where command lines may come from while a watch runs (the terminal), so
@@ -45,8 +50,8 @@ public:
     virtual void AfterOutput() = 0;
 };
 
-// Shows the changes as reports of `command` until Ctrl-C or until `input`
-// (which may be null) ends. A URI that makes no tag is reported and
+// Shows the changes as reports of `command` until Ctrl-C, until `input`
+// (which may be null) ends, or until the request's count or time is reached. A URI that makes no tag is reported and
 // nothing is watched; false then.
 bool RunWatch(IProtocol& protocol, const std::string& command, const WatchRequest& request, OutputMode mode,
               WatchInput* input);

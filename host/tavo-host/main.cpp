@@ -12,6 +12,7 @@
 #include "PanelSession.h"
 #include "PanelStateFile.h"
 #include "TagBrowser.h"
+#include "TagListCheck.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ int RunConsole(const tavo::host::HostOptions& options) {
     if (!options.panelFile.empty() && !tavo::sim::ApplyPanelStateFile(options.panelFile, session.Panel(), error)) {
         return Fail("panel file " + error);
     }
-    if (!options.callLogFile.empty() && !tavo::host::StreamCallsTo(options.callLogFile, session.Panel().Log(), error)) {
+    tavo::host::CallLogFile callLog;
+    if (!options.callLogFile.empty() && !callLog.Open(options.callLogFile, session.Panel().Log(), error)) {
         return Fail(error);
     }
     if (!session.Open(plugin, options.model, error)) {
@@ -62,22 +64,27 @@ int RunConsole(const tavo::host::HostOptions& options) {
     }
     tavo::host::HostConsole host(session.Protocol(), options.model,
                                  options.json ? tavo::host::OutputMode::Json : tavo::host::OutputMode::Text);
+    host.SetPanel(&session.Panel());
     tavo::host::ConsoleRunner console(host);
+    bool allDone = true;
     if (!options.commands.empty()) {
-        return console.RunLines(options.commands) ? kExitDone : kExitFailed;
+        allDone = console.RunLines(options.commands);
+    } else if (isatty(STDIN_FILENO) == 0) {
+        allDone = console.RunStream(stdin);
+    } else {
+        std::printf("TAVO on a simulated %s panel. Type help for the commands, quit to leave.\n",
+                    options.model.c_str());
+        console.RunInteractive();
     }
-    if (isatty(STDIN_FILENO) == 0) {
-        return console.RunStream(stdin) ? kExitDone : kExitFailed;
-    }
-    std::printf("TAVO on a simulated %s panel. Type help for the commands, quit to leave.\n",
-                options.model.c_str());
-    console.RunInteractive();
-    return kExitDone;
+    return allDone && callLog.Failure().empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "check") {
+        return tavo::host::RunTagListCheck(argc - 1, argv + 1);
+    }
     const tavo::host::ParsedOptions parsed = tavo::host::ParseHostOptions(argc, argv);
     if (!parsed.error.empty()) {
         return Fail(parsed.error, kExitUsage);

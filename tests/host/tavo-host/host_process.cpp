@@ -138,7 +138,9 @@ std::string ScratchFile::Read() const {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-HostTerminal::HostTerminal(const std::vector<std::string>& arguments) {
+HostTerminal::HostTerminal(const std::vector<std::string>& arguments, const std::string& stateHome) {
+    // The history goes to a folder of the test's, never to the user's own.
+    const std::string stateFolder = stateHome.empty() ? ownStateHome_.Path() + ".state" : stateHome;
     std::string program;
     std::vector<char*> argv = Argv(arguments, program);
     winsize size{};
@@ -147,6 +149,7 @@ HostTerminal::HostTerminal(const std::vector<std::string>& arguments) {
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
         setenv("TERM", "xterm", 1);
+        setenv("XDG_STATE_HOME", stateFolder.c_str(), 1);
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -41,7 +41,9 @@ private:
 // tavo-host on a pseudo-terminal: keys are typed, the screen is read back.
 class HostTerminal {
 public:
-    explicit HostTerminal(const std::vector<std::string>& arguments);
+    // The program's state folder (XDG_STATE_HOME) is `stateHome`, or one of
+    // the object's own.
+    explicit HostTerminal(const std::vector<std::string>& arguments, const std::string& stateHome = "");
     ~HostTerminal();
     HostTerminal(const HostTerminal&) = delete;
     HostTerminal& operator=(const HostTerminal&) = delete;
@@ -55,6 +57,7 @@ public:
     const std::string& Screen() const { return screen_; }
 
 private:
+    ScratchFile ownStateHome_;
     int master_ = -1;
     int pid_ = -1;
     std::string screen_;

@@ -49,12 +49,13 @@ TEST(TavoHostConsole, ModelReconfiguresTheRunningProtocol) {
                                                   "model Atlantis", "get TMP?0?int", "model"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> out = OutputLines(run.out);
-    ASSERT_GE(out.size(), 5u) << run.out;
-    EXPECT_EQ(out[0], "Tag URI error: TMP?0?int - Can't access memory type");
-    EXPECT_EQ(out[1], "configured for model Jorm");
-    EXPECT_EQ(out[2], "24");
-    EXPECT_EQ(out[3].rfind("MEMORY TYPE", 0), 0u);
-    EXPECT_EQ(out[4].rfind("TMP ", 0), 0u);  // the types of the model now configured
+    ASSERT_GE(out.size(), 6u) << run.out;
+    EXPECT_EQ(out[0], "error: Tag URI error: TMP?0?int - Can't access memory type");
+    EXPECT_EQ(out[1].rfind("hint: TMP is a memory type of Ilvet, Jorm, ", 0), 0u) << out[1];
+    EXPECT_EQ(out[2], "configured for model Jorm");
+    EXPECT_EQ(out[3], "24");
+    EXPECT_EQ(out[4].rfind("MEMORY TYPE", 0), 0u);
+    EXPECT_EQ(out[5].rfind("TMP ", 0), 0u);  // the types of the model now configured
     EXPECT_NE(run.out.find("\nerror: unknown model family: Atlantis (see models)\n24\nerror: usage: model name\n"),
               std::string::npos)
         << run.out;

@@ -28,7 +28,7 @@ TEST(TavoHostPanelFile, ValuesAndFeaturesAreThePanelsFromTheStart) {
     };
     const Case cases[] = {
         {"Dulf", {"get T2?0?int", "get N5?0?string-8", "get W2?0?boolean", "get T3?0?int"},
-         "9\n\"line-3\"\nfalse\ndevice read failed\n"},
+         "9\n\"line-3\"\nfalse\nerror: device read failed\n"},
         {"Farnel", {"get K7_PO?1?unsignedShort", "get K7_PO?2?unsignedShort"}, "501\n502\n"},
         {"Gostel", {"read RET_MEM?3?unsignedByte-4"}, "00010200\n"},
         {"Harnok", {"get NFC?0?string-6"}, "\"heoko \"\n"},  // over "hello panel"

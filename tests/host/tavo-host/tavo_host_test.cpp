@@ -45,7 +45,10 @@ TEST(TavoHost, UnrecognisedCommandsFailTheRunButTheRestStillRun) {
 TEST(TavoHost, ErrorAnswersAreNoFailureOfTheRun) {
     const HostRun run = RunHost({"--model", "Jorm", "-c", "read NOPE?0?int", "-c", "write TMP?0?int 01000000"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.out, "Tag URI error: NOPE?0?int - Can't access memory type\nwriting to read_only type\n");
+    EXPECT_EQ(run.out,
+              "error: Tag URI error: NOPE?0?int - Can't access memory type\n"
+              "hint: no model family has a memory type NOPE; types lists those of Jorm\n"
+              "error: writing to read_only type\n");
 }
 
 TEST(TavoHost, ReadsCommandsFromStandardInput) {

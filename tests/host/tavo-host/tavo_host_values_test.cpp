@@ -99,8 +99,9 @@ TEST(TavoHostValues, TheProtocolsRefusalsAreShownAsItGivesThem) {
                                                                "get TMP?0?int extra", "set TMP?0?int"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out,
-              "Tag URI error: NOPE?0?int - Can't access memory type\n"
-              "writing to read_only type\n"
+              "error: Tag URI error: NOPE?0?int - Can't access memory type\n"
+              "hint: no model family has a memory type NOPE; types lists those of Jorm\n"
+              "error: writing to read_only type\n"
               "24\n"
               "error: usage: get uri\n"
               "error: usage: set uri value\n");
