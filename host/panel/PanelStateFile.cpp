@@ -166,7 +166,7 @@ void WriteValue(PanelBlock& block, const Json& value, const std::string& where) 
         WritePart(block, value, where);
     } else if (value.is_array()) {
         WriteItems(block, 0, value, where);
-    } else if (value.is_string()) {
+    } else if (value.is_string() && block.kind != BlockKind::Real) {
         std::fill(block.bytes.begin(), block.bytes.end(), std::uint8_t{0});
         WriteBytes(block, 0, value.get_ref<const std::string&>(), where);
     } else {

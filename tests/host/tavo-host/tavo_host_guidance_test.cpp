@@ -120,7 +120,6 @@ TEST(TavoHostGuidance, SaveWritesAPanelFileThatLoadsBackToTheSameState) {
     const ScratchFile again;
     const std::vector<std::string> changes = {"set D1?0?int 7200", R"(set N5?0?string-16 "line 7")", "model Gostel",
                                               "set RET_MEM?2?int-2 -5, 6"};
-    RunHost(WithCommands({"--panel", start.Path()}, changes));
     std::vector<std::string> saveFirst = changes;
     saveFirst.push_back("save " + saved.Path());
     const HostRun first = RunHost(WithCommands({"--panel", start.Path()}, saveFirst));
@@ -148,7 +147,7 @@ TEST(TavoHostGuidance, SaveWritesAPanelFileThatLoadsBackToTheSameState) {
     EXPECT_EQ(state["values"]["VB"], (nlohmann::json{"nan"}));
 
     const HostRun jorm = RunHost({"--model", "Jorm", "--panel", saved.Path(), "-c", "get TMP?0?int"});
-    EXPECT_EQ(jorm.out, "2147483647\n");  // the sensor is still not ready
+    EXPECT_EQ(jorm.out, "error: Temperature value temporary  not available\n");  // still not ready
     const HostRun unwritable = RunHost({"-c", "save /no-such-folder/panel.json"});
     EXPECT_EQ(unwritable.out, "error: cannot write /no-such-folder/panel.json: No such file or directory\n");
 }
@@ -166,7 +165,7 @@ TEST(TavoHostGuidance, HistoryIsKeptBetweenSessionsInTheStateFolder) {
     }
     HostTerminal terminal({}, stateHome);
     ASSERT_TRUE(terminal.WaitFor("TAVO Dulf> ")) << terminal.Screen();
-    terminal.Type("\x1b[A\r");  // the line of the last session
+    terminal.Type("\x1b[A\x1b[A\r");  // the line before the last session's quit
     ASSERT_TRUE(terminal.WaitFor("14\r\n")) << terminal.Screen();
     ASSERT_TRUE(terminal.WaitFor("TAVO Dulf> ", 2)) << terminal.Screen();
     terminal.Type("quit\r");

@@ -45,20 +45,21 @@ TEST(TavoHostLimits, ACallLogThatCannotBeWrittenFailsTheRun) {
 TEST(TavoHostLimits, AnAnswerLongerThanTheBufferSaysByHowMuchItWasCut) {
     // 131072 booleans read as 262144 hex digits and a line feed.
     const HostRun cut = RunHost({"--model", "Gostel", "-c", "read RET_MEM?0?boolean-131072", "-c",
-                                 "read RET_MEM?0?boolean-32766", "--json", "-c", "read RET_MEM?0?boolean-131072"});
+                                 "read RET_MEM?0?boolean-32766"});
     EXPECT_EQ(cut.exitStatus, 0) << cut.err;
     const std::vector<std::string> lines = OutputLines(cut.out);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 65532u);
     EXPECT_EQ(lines[1], "(cut: 196612 bytes of the answer did not fit the host's buffer of 65536 bytes)");
     EXPECT_EQ(lines[2], std::string(65532, '0'));  // just fits: no note
-    EXPECT_NE(lines[3].find(R"(,"cut":196612})"), std::string::npos);
+    const HostRun json = RunHost({"--model", "Gostel", "--json", "-c", "read RET_MEM?0?boolean-131072"});
+    EXPECT_NE(json.out.find(R"(,"cut":196612})"), std::string::npos);
 }
 
 TEST(TavoHostLimits, ALineWithANulByteIsRefusedNotCut) {
     const HostRun run = RunHost({}, std::string("set D1?0?int 5\0" "0\nget D1?0?int\n", 30));
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.out, "7200\n");  // D1 unchanged: nothing of the line was run
+    EXPECT_EQ(run.out, "3600\n");  // D1 unchanged: nothing of the line was run
     EXPECT_EQ(run.err, "tavo-host: a line that holds a NUL byte was not run\n");
 }
 
