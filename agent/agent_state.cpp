@@ -8,6 +8,7 @@ namespace certkeep {
 namespace {
 
 constexpr std::string_view kInvalidStatusFile = "Invalid status.json, recreating: %v";
+constexpr std::string_view kFailedStatusWrite = "Failed to write status file: %v";
 
 }  // namespace
 
@@ -28,11 +29,23 @@ std::string encodeStatus(const Status& status) { return json_detail::dump(toJson
 
 MaybeError AgentState::updateStatusJSON(std::int64_t certStatus) {
     const std::lock_guard<std::mutex> hold(lock_);
-    FileFailure failure = FileFailure::None;
-    const Expected<std::string> previous = readWholeFile(statusFile_, &failure);
-    if (!previous && failure != FileFailure::Missing) return previous.error();
-    if (previous) {
+    MaybeError failure = writeStatusFile(certStatus);
+    if (failure) logPrintf(kFailedStatusWrite, {*failure});
+    return failure;
+}
+
+MaybeError AgentState::writeStatusFile(std::int64_t certStatus) {
+    platform::ReadFailure readFailure = platform::ReadFailure::None;
+    const Expected<std::string> previous = readWholeFile(statusFile_, &readFailure);
+    switch (readFailure) {
+    case platform::ReadFailure::None:
         if (auto decoded = decodeRecord<Status>(*previous); !decoded) logPrintf(kInvalidStatusFile, {decoded.error()});
+        break;
+    case platform::ReadFailure::Missing: break;
+    // A pipe, a device or an oversized file cannot hold a status: it is replaced like invalid content.
+    case platform::ReadFailure::NotRegular:
+    case platform::ReadFailure::TooLarge: logPrintf(kInvalidStatusFile, {previous.error()}); break;
+    case platform::ReadFailure::Other: return previous.error();
     }
     Status status;
     const bool reachable = fields_.QS_server_status_var;
@@ -42,7 +55,7 @@ MaybeError AgentState::updateStatusJSON(std::int64_t certStatus) {
     status.sw_cert_status = reachable ? fields_.Sw_cert_status_var : kCertUnknown;
     status.server_cert_status = reachable ? fields_.Server_cert_status_var : kCertUnknown;
     status.qs_server_status = reachable;
-    return platform::atomicWrite(statusFile_, encodeStatus(status), platform::FileAccess::Shared, rename_);
+    return platform::atomicWrite(statusFile_, encodeStatus(status), platform::FileAccess::PublicRead, rename_);
 }
 
 AgentState& agentState() {

@@ -69,12 +69,14 @@ public:
     }
 
     // Rewrites the status file from the state with the given overall code.
-    // Callers may ignore the result: a failed write leaves the previous file.
+    // A failure is logged and leaves the previous file; callers may ignore the result.
     MaybeError updateStatusJSON(std::int64_t certStatus);
 
     const std::filesystem::path& statusFile() const { return statusFile_; }
 
 private:
+    MaybeError writeStatusFile(std::int64_t certStatus);  // under lock_
+
     mutable std::mutex lock_;
     AgentFields fields_;
     std::filesystem::path statusFile_;

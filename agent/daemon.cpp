@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "daemon_lock.hpp"
 #include "log.hpp"
 #include "monitor.hpp"
 #include "platform/process.hpp"
@@ -30,6 +31,7 @@ void monitoringLoop(Monitor& monitor, OneShotSignal& quit) {
 }  // namespace
 
 void runDaemon(const std::vector<std::string>& monitoredCerts, const std::string& stunnel, const std::string& gwip) {
+    holdDaemonLock();
     logPrintln({kStartedMonitoring, bracketedList(monitoredCerts), stunnel});
     platform::prepareTerminationSignals();  // before any thread starts
 

@@ -14,6 +14,9 @@ bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z
 bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
 
 constexpr std::string_view kExportPrefix = "export";
+constexpr std::string_view kMalformed = "malformed environment file at line %d: %s";
+constexpr std::string_view kTooLargeExpanded = "the values expand to more than 1048576 bytes";
+static_assert(kMaxEnvExpandedSize == 1048576, "the message names the limit");
 
 class EnvParser {
 public:
@@ -30,9 +33,9 @@ private:
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek() const { return atEnd() ? '\0' : text_[pos_]; }
 
-    Error malformed(std::string_view why) const {
-        return makeError("malformed environment file at line %d: %s", {line_, why});
-    }
+    Error malformed(std::string_view why) const { return makeError(kMalformed, {line_, why}); }
+    // Named at the line where the entry starts, also when its value spans lines.
+    Error expandsTooFar() const { return makeError(kMalformed, {entryLine_, kTooLargeExpanded}); }
 
     void skipLineRest() {
         while (!atEnd() && peek() != '\n') ++pos_;
@@ -69,6 +72,7 @@ private:
     }
 
     std::optional<Error> parseEntry() {
+        entryLine_ = line_;
         skipExportPrefix();
         std::string name;
         while (!atEnd() && isNameChar(peek())) name += text_[pos_++];
@@ -79,6 +83,8 @@ private:
         skipBlanks();
         Expected<std::string> value = parseValue();
         if (!value) return value.error();
+        if (value->size() > kMaxEnvExpandedSize - expandedSize_) return expandsTooFar();
+        expandedSize_ += value->size();
         defined_[name] = *value;
         entries_.push_back({std::move(name), std::move(*value)});
         return std::nullopt;
@@ -96,7 +102,9 @@ private:
             raw += text_[pos_++];
         }
         while (!raw.empty() && isBlank(raw.back())) raw.pop_back();
-        return expand(raw);
+        std::string value;
+        if (!expandInto(value, raw)) return expandsTooFar();
+        return value;
     }
 
     // A quoted value may span lines; only blanks or a comment may follow it.
@@ -106,7 +114,7 @@ private:
         std::string value;
         std::string pending;  // text before expansion, for double quotes
         while (true) {
-            if (atEnd()) return makeError("malformed environment file at line %d: %s", {startLine, "unterminated quote"});
+            if (atEnd()) return makeError(kMalformed, {startLine, "unterminated quote"});
             const char c = text_[pos_++];
             if (c == '\n') ++line_;
             if (c == quote) break;
@@ -123,11 +131,11 @@ private:
                 continue;
             }
             const char escaped = text_[pos_++];
-            value += expand(pending);
+            if (!expandInto(value, pending)) return expandsTooFar();
             pending.clear();
             value += unescape(escaped);
         }
-        value += expand(pending);
+        if (!expandInto(value, pending)) return expandsTooFar();
         skipBlanks();
         if (peek() == '#') skipLineRest();
         if (!atEnd() && peek() != '\n') return malformed("unexpected text after the closing quote");
@@ -146,15 +154,23 @@ private:
         }
     }
 
-    std::string resolve(const std::string& name) const {
-        if (auto fromOutside = lookup_(name)) return *fromOutside;
+    // The value a reference stands for. Each outside variable is asked for
+    // once, so a file that names a large one many times copies it only once.
+    const std::string& resolve(const std::string& name) {
+        auto outside = outside_.find(name);
+        if (outside == outside_.end()) outside = outside_.emplace(name, lookup_(name)).first;
+        if (outside->second) return *outside->second;
         const auto found = defined_.find(name);
-        return found == defined_.end() ? std::string() : found->second;
+        return found == defined_.end() ? kNothing : found->second;
     }
 
-    // Replaces $NAME and ${NAME}; any other dollar stays as written.
-    std::string expand(std::string_view raw) const {
-        std::string out;
+    // Appends raw to out with $NAME and ${NAME} replaced (any other dollar
+    // stays as written); false, with out left part-way, once a reference would
+    // take out beyond what is left of kMaxEnvExpandedSize. The size is checked
+    // before a value is copied, so the work stays in proportion to the bound;
+    // text written out in the file is bounded by the file's own size.
+    bool expandInto(std::string& out, std::string_view raw) {
+        const std::size_t room = kMaxEnvExpandedSize - expandedSize_;
         for (std::size_t i = 0; i < raw.size(); ++i) {
             if (raw[i] != '$' || i + 1 == raw.size()) {
                 out += raw[i];
@@ -169,10 +185,12 @@ private:
                 out += raw[i];
                 continue;
             }
-            out += resolve(std::string(raw.substr(start, end - start)));
+            const std::string& value = resolve(std::string(raw.substr(start, end - start)));
+            if (out.size() > room || value.size() > room - out.size()) return false;
+            out += value;
             i = braced ? end : end - 1;
         }
-        return out;
+        return true;
     }
 
     std::string_view text_;
@@ -181,6 +199,10 @@ private:
     int line_ = 1;
     std::vector<EnvEntry> entries_;
     std::map<std::string, std::string> defined_;
+    std::map<std::string, std::optional<std::string>> outside_;
+    std::size_t expandedSize_ = 0;  // of the values taken so far
+    int entryLine_ = 1;
+    static inline const std::string kNothing;
 };
 
 }  // namespace

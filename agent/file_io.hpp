@@ -1,17 +1,24 @@
 #pragma once
-// Whole-file reads with errors that name the operation and the file.
+// Reads of the files the agent is given (certificates, requests, keys, the
+// previous status file): only regular files, opened without blocking, and no
+// more than kMaxReadFileSize bytes, so that a device or pipe put in a file's
+// place can neither fill memory nor stop the agent.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 #include "error.hpp"
+#include "platform/regular_file.hpp"
 
 namespace certkeep {
 
-// Kind of failure, so callers can tell a missing file from an unreadable one.
-enum class FileFailure { None, Missing, Other };
+// Far above any certificate, key or request.
+inline constexpr std::size_t kMaxReadFileSize = 1 << 20;
 
-// The file's whole content, or an error such as "open a.csr: No such file or directory".
-Expected<std::string> readWholeFile(const std::filesystem::path& path, FileFailure* failure = nullptr);
+// The file's whole content, or an error such as "open a.csr: No such file or
+// directory" or "read /dev/zero: not a regular file". failure, when given, says
+// what kind of failure it was.
+Expected<std::string> readWholeFile(const std::filesystem::path& path, platform::ReadFailure* failure = nullptr);
 
 }  // namespace certkeep

@@ -14,9 +14,10 @@
 
 namespace certkeep::platform {
 
+// The new file's access rights, the same whatever the process's file-creation mask.
 enum class FileAccess {
-    Shared,     // read and write for everyone the process's file-creation mask allows (0666)
-    OwnerOnly,  // read and write for the owner alone (0600), from the first byte on
+    PublicRead,  // read and write for the owner, read for everyone else (0644)
+    OwnerOnly,   // read and write for the owner alone (0600), from the first byte on
 };
 
 using RenameFile = MaybeError (*)(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -26,7 +27,7 @@ MaybeError renameReplacing(const std::filesystem::path& from, const std::filesys
 
 // The rename step can be replaced to exercise its failure or a crash before it.
 MaybeError atomicWrite(const std::filesystem::path& path, std::string_view content,
-                       FileAccess access = FileAccess::Shared, RenameFile rename = renameReplacing);
+                       FileAccess access = FileAccess::PublicRead, RenameFile rename = renameReplacing);
 
 // A name for the temporary file of target in the same directory: the target's
 // name, a dot, eight random hexadecimal digits and ".tmp".

@@ -24,8 +24,10 @@ void syncDirectoryOf(const std::filesystem::path& path) {
 
 // With O_EXCL the call fails on any existing name, a link included, instead of
 // following it; a taken name is drawn anew.
+mode_t permissionsFor(FileAccess access) { return access == FileAccess::OwnerOnly ? 0600 : 0644; }
+
 int createExclusively(const std::filesystem::path& target, FileAccess access, std::filesystem::path& temporary) {
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    const mode_t mode = permissionsFor(access);
     int descriptor = -1;
     for (int attempt = 0; attempt < kTemporaryNameAttempts && descriptor < 0; ++attempt) {
         temporary = temporarySibling(target);
@@ -53,8 +55,9 @@ MaybeError atomicWrite(const std::filesystem::path& path, std::string_view conte
         ::unlink(temporary.c_str());
         return failure;
     };
-    // The file-creation mask may have taken the owner's own bits away.
-    if (access == FileAccess::OwnerOnly && ::fchmod(descriptor, 0600) != 0) {
+    // The file-creation mask may have taken bits away (077 would hide the
+    // status file from its readers): the bits are set as asked.
+    if (::fchmod(descriptor, permissionsFor(access)) != 0) {
         const int code = errno;
         ::close(descriptor);
         return discard(systemError("chmod", temporary.string(), code));

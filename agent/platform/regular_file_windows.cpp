@@ -6,24 +6,39 @@
 
 namespace certkeep::platform {
 
-Expected<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return windowsError("open", path.string(), GetLastError());
-    const auto fail = [&](Error error) -> Expected<std::string> {
-        CloseHandle(file);
+Expected<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit, ReadFailure* failure) {
+    const auto fail = [&](ReadFailure kind, Error error) -> Expected<std::string> {
+        if (failure != nullptr) *failure = kind;
         return error;
     };
+    if (failure != nullptr) *failure = ReadFailure::None;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+        return fail(missing ? ReadFailure::Missing : ReadFailure::Other, windowsError("open", path.string(), code));
+    }
+    const auto closeAndFail = [&](ReadFailure kind, Error error) {
+        CloseHandle(file);
+        return fail(kind, std::move(error));
+    };
     // Disk files only: no console, pipe or other device.
-    if (GetFileType(file) != FILE_TYPE_DISK) return fail(makeError(kNotRegularFile, {path.string()}));
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        return closeAndFail(ReadFailure::NotRegular, makeError(kNotRegularFile, {path.string()}));
+    }
     std::string content;
     char buffer[8192];
     while (true) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return fail(windowsError("read", path.string(), GetLastError()));
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            return closeAndFail(ReadFailure::Other, windowsError("read", path.string(), GetLastError()));
+        }
         if (got == 0) break;
         content.append(buffer, got);
-        if (content.size() > limit) return fail(makeError(kFileTooLarge, {path.string(), limit}));
+        if (content.size() > limit) {
+            return closeAndFail(ReadFailure::TooLarge, makeError(kFileTooLarge, {path.string(), limit}));
+        }
     }
     CloseHandle(file);
     return content;

@@ -1,7 +1,9 @@
 // Parses arbitrary environment files. Variables whose name starts with "X"
 // are set outside the file, so references resolve both ways. Every accepted
 // file is written out again with each value quoted, which must read back to
-// the same entries.
+// the same entries, and its values together stay within the expansion bound.
+// Lines that name earlier lines many times grow without that bound, so the
+// target wants inputs of some kilobytes: env_file_fuzz.options says how many.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -67,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(parsed.error().message().rfind("malformed environment file at line ", 0) == 0);
         return 0;
     }
-    for (const EnvEntry& entry : *parsed) CheckName(entry.name);
+    std::size_t expanded = 0;
+    for (const EnvEntry& entry : *parsed) {
+        CheckName(entry.name);
+        expanded += entry.value.size();
+    }
+    fuzz::Check(expanded <= certkeep::kMaxEnvExpandedSize);
     CheckRewritten(*parsed, true);
     CheckRewritten(*parsed, false);
     return 0;

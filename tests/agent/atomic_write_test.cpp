@@ -24,12 +24,6 @@ mode_t permissionsOf(const std::filesystem::path& path) {
     return info.st_mode & 0777;
 }
 
-mode_t creationMask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 struct AccessCase {
     FileAccess access;
     mode_t permissions;
@@ -37,7 +31,7 @@ struct AccessCase {
 
 const AccessCase kAccessCases[] = {
     {FileAccess::OwnerOnly, 0600},
-    {FileAccess::Shared, 0666 & ~creationMask()},
+    {FileAccess::PublicRead, 0644},
 };
 
 class AtomicWrite : public testing::AgentTest {
@@ -57,20 +51,26 @@ protected:
     std::filesystem::path victim_ = elsewhere_ / "victim";
 };
 
-TEST_F(AtomicWrite, NewAndReplacedFilesGetTheirOwnAccessRights) {
-    for (const auto& c : kAccessCases) {
-        for (const bool existed : {false, true}) {
-            std::filesystem::remove(target_);
-            if (existed) {
-                testing::writeFile(target_, "old");
-                std::filesystem::permissions(target_, std::filesystem::perms(0644));
+TEST_F(AtomicWrite, NewAndReplacedFilesGetTheirOwnAccessRightsWhateverTheCreationMask) {
+    const mode_t previousMask = ::umask(0);
+    for (const mode_t mask : {0000, 0022, 0077}) {
+        ::umask(mask);
+        for (const auto& c : kAccessCases) {
+            for (const bool existed : {false, true}) {
+                std::filesystem::remove(target_);
+                if (existed) {
+                    testing::writeFile(target_, "old");
+                    std::filesystem::permissions(target_, std::filesystem::perms(0666));
+                }
+                EXPECT_EQ(atomicWrite(target_, "new", c.access), std::nullopt);
+                EXPECT_EQ(testing::readFile(target_), "new");
+                EXPECT_EQ(permissionsOf(target_), c.permissions)
+                    << std::oct << c.permissions << " mask " << mask << " existed " << existed;
+                EXPECT_EQ(namesInWorkDir(), std::set<std::string>{"app_cert.pem"});
             }
-            ASSERT_EQ(atomicWrite(target_, "new", c.access), std::nullopt);
-            EXPECT_EQ(testing::readFile(target_), "new");
-            EXPECT_EQ(permissionsOf(target_), c.permissions) << std::oct << c.permissions << " existed " << existed;
-            EXPECT_EQ(namesInWorkDir(), std::set<std::string>{"app_cert.pem"});
         }
     }
+    ::umask(previousMask);
 }
 
 TEST_F(AtomicWrite, LinksPlantedAtTheTargetOrTheTemporaryNameAreNeverFollowed) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "agent_test.hpp"
 
@@ -182,6 +185,92 @@ TEST_F(Daemon, EndsWithStatusOneWhenTheTunnelCannotStart) {
         << result.err;
     // Code 8, shown as 1 while the server has not been reached.
     EXPECT_TRUE(contains(statusFile(), "\"cert_status\": 1,")) << statusFile();
+}
+
+// Lines in the log that end with text, counted.
+int linesEndingWith(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text + "\n"); at != std::string::npos; at = log.find(text + "\n", at + 1)) ++count;
+    return count;
+}
+
+TEST_F(Daemon, APipeAtTheStatusFileOrADeviceAtACertificateDoesNotHoldUpThePass) {
+    startHmiRuntime();
+    ASSERT_EQ(mkfifo((work_ / "status.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", work_ / "app_cert.pem");
+    // The status file is readable by the HMI side and no one else may write it, whatever the creation mask.
+    const mode_t previousMask = ::umask(0);
+    auto daemon = startDaemon({"-monitoredCerts", "app_cert.pem", "-stunnel", "t.conf", "-gwip", "127.0.0.1"});
+    ::umask(previousMask);
+    ASSERT_TRUE(testing::eventually([&] { return contains(daemonLog(), " Ping OK 127.0.0.1\n"); })) << daemonLog();
+    ASSERT_TRUE(testing::eventually([&] {
+        return std::filesystem::is_regular_file(std::filesystem::symlink_status(work_ / "status.json"));
+    })) << daemonLog();
+    EXPECT_TRUE(contains(statusFile(), "\"cert_status\": 1,")) << statusFile();
+    EXPECT_EQ(std::filesystem::status(work_ / "status.json").permissions(), std::filesystem::perms(0644));
+    daemon->sendSignal(SIGTERM);
+    EXPECT_EQ(daemon->waitForExit(), 0);
+    const std::string log = daemonLog();
+    EXPECT_EQ(linesEndingWith(log, " Failed to read certificate file: read app_cert.pem: not a regular file"), 1) << log;
+    EXPECT_EQ(linesEndingWith(log, " Invalid status.json, recreating: read ./status.json: not a regular file"), 1) << log;
+}
+
+TEST_F(Daemon, AFailedStatusWriteIsLoggedAndThePassGoesOn) {
+    startHmiRuntime();
+    useStubbornTunnel();
+    std::filesystem::create_directory(work_ / "status.json");  // a file cannot replace it
+    // Ping fails at once: the pass writes code 1 and the tunnel stays wanted.
+    auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf", "-gwip", "-V"});
+    EXPECT_GT(stubbornTunnelPid(), 0);
+    const std::string log = daemonLog();
+    EXPECT_TRUE(contains(log, " Failed to write status file: rename ")) << log;
+    EXPECT_TRUE(contains(log, ": Is a directory\n")) << log;
+    EXPECT_TRUE(daemon->running());
+}
+
+TEST_F(Daemon, APingAddressThatPingWouldMisreadFailsThePingWithItsReason) {
+    startHmiRuntime();
+    useStubbornTunnel();
+    auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf", "-gwip", "-V"});
+    EXPECT_GT(stubbornTunnelPid(), 0);  // a failed ping keeps the tunnel wanted
+    const std::string log = daemonLog();
+    EXPECT_EQ(linesEndingWith(log, " Ping to failed: -V controller address \"-V\" is not a plain address or host "
+                                   "name: it starts with a dash or slash, which ping takes as an option"),
+              1)
+        << log;
+    EXPECT_FALSE(contains(log, "Ping OK")) << log;
+    EXPECT_TRUE(contains(statusFile(), "\"cert_status\": 1,")) << statusFile();
+}
+
+TEST_F(Daemon, OnlyOneDaemonRunsInAFolderAndTheLockEndsWithItsHolder) {
+    startHmiRuntime();
+    testing::writeScript(work_ / "tunnel", "echo $$ >> tunnels\necho $$ > tunnel.pid\nexec sleep 60\n");
+    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    const std::vector<std::string> args{"-monitoredCerts", "none.pem", "-stunnel", "t.conf"};
+    auto first = startDaemon(args);
+    const pid_t tunnel = stubbornTunnelPid();
+    ASSERT_GT(tunnel, 0);
+
+    const ProcessResult second = runCertkeep(args);
+    EXPECT_EQ(second.exitStatus, 1);
+    EXPECT_EQ(second.err.substr(std::min<std::size_t>(second.err.size(), 20)),
+              "Another certkeep daemon is already running in " +
+                  std::filesystem::canonical(work_.path()).string() + "\n");
+    // The one-shot commands take no lock.
+    const ProcessResult oneShot = runCertkeep({"-genIdevId", file("a.csr", pki("device.csr")).string()});
+    EXPECT_EQ(oneShot.exitStatus, 0) << oneShot.err;
+    EXPECT_TRUE(first->running());
+    EXPECT_FALSE(processGone(tunnel));
+    EXPECT_EQ(testing::readFile(work_ / "tunnels"), std::to_string(tunnel) + "\n");
+
+    // A killed holder leaves no lock behind.
+    first->sendSignal(SIGKILL);
+    EXPECT_EQ(first->waitForExit(), -1);
+    EXPECT_TRUE(testing::eventually([&] { return processGone(tunnel); }));
+    hmi_.reset();
+    const ProcessResult next = runCertkeep(args);
+    EXPECT_EQ(next.exitStatus, 0);
+    EXPECT_TRUE(contains(next.err, " HMI PC Runtime is not running. Exiting application...\n")) << next.err;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "agent_test.hpp"
 
 namespace certkeep {
@@ -113,6 +115,32 @@ TEST_F(Daemon, EndsWithStatusOneWhenTheTunnelCannotStart) {
     const ProcessResult result = runCertkeep({"-monitoredCerts", "a.pem", "-stunnel", "t.conf"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(contains(result.err, " Failed to start stunnel: ")) << result.err;
+}
+
+TEST_F(Daemon, OnlyOneDaemonRunsInAFolderAndTheLockEndsWithItsHolder) {
+    startHmiRuntime();
+    const std::vector<std::string> args{"-monitoredCerts", "none.pem", "-stunnel", "t.conf"};
+    auto first = startDaemon(args);
+    const unsigned long tunnel = tunnelPid();
+    ASSERT_NE(tunnel, 0u);
+
+    const ProcessResult second = runCertkeep(args);
+    EXPECT_EQ(second.exitStatus, 1);
+    EXPECT_TRUE(contains(second.err, " Another certkeep daemon is already running in ")) << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    // The one-shot commands take no lock.
+    const ProcessResult oneShot = runCertkeep({"-genIdevId", file("a.csr", pki("device.csr")).string()});
+    EXPECT_EQ(oneShot.exitStatus, 0) << oneShot.err;
+    EXPECT_TRUE(first->running());
+    EXPECT_FALSE(processGone(tunnel));
+
+    // A killed holder leaves no lock behind.
+    first.reset();  // TerminateProcess
+    EXPECT_TRUE(testing::eventually([&] { return processGone(tunnel); }));
+    hmi_.reset();
+    const ProcessResult next = runCertkeep(args);
+    EXPECT_EQ(next.exitStatus, 0);
+    EXPECT_TRUE(contains(next.err, " HMI PC Runtime is not running. Exiting application...\n")) << next.err;
 }
 
 }  // namespace

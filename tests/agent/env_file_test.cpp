@@ -68,6 +68,36 @@ TEST(EnvFile, RefusesMalformedText) {
     }
 }
 
+TEST(EnvFile, ExpandedValuesAreBoundedTogether) {
+    const std::string half(kMaxEnvExpandedSize / 2, 'h');
+    const auto outside = [&](const std::string& name) -> std::optional<std::string> {
+        if (name == "HALF") return half;
+        return std::nullopt;
+    };
+    const std::string limitMessage = "the values expand to more than 1048576 bytes";
+    struct Case {
+        std::string text;
+        int refusedAtLine;  // 0: accepted
+    };
+    const Case cases[] = {
+        {"A=$HALF\nB=${HALF}\n", 0},
+        {"A=$HALF\nB=${HALF}\nC=x\n", 3},
+        {"A=$HALF$HALF\nB=$A\n", 2},
+        {"A=\"$HALF\\t$HALF\"\n", 1},
+        {"A=$HALF\nB=\"\n$HALF\"\n", 2},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseEnvText(c.text, outside);
+        if (c.refusedAtLine == 0) {
+            EXPECT_TRUE(parsed.ok()) << c.text.size();
+            continue;
+        }
+        ASSERT_FALSE(parsed.ok()) << c.text.size();
+        EXPECT_EQ(parsed.error().message(),
+                  "malformed environment file at line " + std::to_string(c.refusedAtLine) + ": " + limitMessage);
+    }
+}
+
 class EnvFileLoad : public testing::AgentTest {
 protected:
     void TearDown() override {

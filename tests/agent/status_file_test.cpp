@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "agent_test.hpp"
+#include "file_io.hpp"
 
 namespace certkeep {
 namespace {
+
+using testing::contains;
 
 class StatusFile : public testing::AgentTest {
 protected:
@@ -87,7 +91,7 @@ TEST_F(StatusFile, FailedWritesLeaveThePreviousFile) {
 
     AgentState renameFails(statusPath(), failingRename);
     MaybeError result;
-    write(renameFails, 3, &result);
+    EXPECT_TRUE(write(renameFails, 3, &result).ends_with(" Failed to write status file: rename refused\n"));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->message(), "rename refused");
     EXPECT_EQ(testing::readFile(statusPath()), previous);
@@ -113,13 +117,33 @@ TEST_F(StatusFile, ALinkPlantedAtTheFileOrItsTemporaryNameIsReplacedNotFollowed)
 }
 #endif
 
-TEST_F(StatusFile, UnreadableFileSkipsTheWrite) {
+TEST_F(StatusFile, AnythingButABoundedRegularFileInItsPlaceIsReplacedOrTheFailureLogged) {
+    std::vector<std::pair<std::string, std::function<void()>>> replaced = {
+        {"larger than 1048576 bytes",
+         [&] { testing::writeFile(statusPath(), std::string(kMaxReadFileSize + 1, ' ')); }},
+#ifndef _WIN32
+        {"not a regular file", [&] { std::filesystem::create_symlink("/dev/zero", statusPath()); }},
+#endif
+    };
+    for (const auto& [why, plant] : replaced) {
+        std::filesystem::remove(statusPath());
+        plant();
+        MaybeError result;
+        const std::string logged = write(state_, 5, &result);
+        EXPECT_TRUE(logged.ends_with(" Invalid status.json, recreating: read " + statusPath().string() + ": " + why + "\n"))
+            << logged;
+        EXPECT_FALSE(result.has_value()) << why;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(statusPath()))) << why;
+        EXPECT_EQ(statusJson()["cert_status"], 1) << why;
+    }
+
+    // A folder cannot be replaced by a file.
+    std::filesystem::remove(statusPath());
     std::filesystem::create_directory(statusPath());
-    AgentState state(statusPath());
     MaybeError result;
-    EXPECT_EQ(write(state, 3, &result), "");
+    EXPECT_TRUE(contains(write(state_, 3, &result), " Failed to write status file: "));
     EXPECT_TRUE(result.has_value());
-    EXPECT_FALSE(std::filesystem::exists(statusPath().string() + ".tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(statusPath()));
 }
 
 TEST_F(StatusFile, ConcurrentWritersNeverOverlap) {
