@@ -187,13 +187,6 @@ TEST_F(Daemon, EndsWithStatusOneWhenTheTunnelCannotStart) {
     EXPECT_TRUE(contains(statusFile(), "\"cert_status\": 1,")) << statusFile();
 }
 
-// Lines in the log that end with text, counted.
-int linesEndingWith(const std::string& log, const std::string& text) {
-    int count = 0;
-    for (std::size_t at = log.find(text + "\n"); at != std::string::npos; at = log.find(text + "\n", at + 1)) ++count;
-    return count;
-}
-
 TEST_F(Daemon, APipeAtTheStatusFileOrADeviceAtACertificateDoesNotHoldUpThePass) {
     startHmiRuntime();
     ASSERT_EQ(mkfifo((work_ / "status.json").c_str(), 0600), 0);
@@ -211,8 +204,8 @@ TEST_F(Daemon, APipeAtTheStatusFileOrADeviceAtACertificateDoesNotHoldUpThePass) 
     daemon->sendSignal(SIGTERM);
     EXPECT_EQ(daemon->waitForExit(), 0);
     const std::string log = daemonLog();
-    EXPECT_EQ(linesEndingWith(log, " Failed to read certificate file: read app_cert.pem: not a regular file"), 1) << log;
-    EXPECT_EQ(linesEndingWith(log, " Invalid status.json, recreating: read ./status.json: not a regular file"), 1) << log;
+    EXPECT_EQ(countInLog(" Failed to read certificate file: read app_cert.pem: not a regular file\n"), 1) << log;
+    EXPECT_EQ(countInLog(" Invalid status.json, recreating: read ./status.json: not a regular file\n"), 1) << log;
 }
 
 TEST_F(Daemon, AFailedStatusWriteIsLoggedAndThePassGoesOn) {
@@ -221,7 +214,7 @@ TEST_F(Daemon, AFailedStatusWriteIsLoggedAndThePassGoesOn) {
     std::filesystem::create_directory(work_ / "status.json");  // a file cannot replace it
     // Ping fails at once: the pass writes code 1 and the tunnel stays wanted.
     auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf", "-gwip", "-V"});
-    EXPECT_GT(stubbornTunnelPid(), 0);
+    EXPECT_GT(tunnelPid(), 0);
     const std::string log = daemonLog();
     EXPECT_TRUE(contains(log, " Failed to write status file: rename ")) << log;
     EXPECT_TRUE(contains(log, ": Is a directory\n")) << log;
@@ -232,10 +225,10 @@ TEST_F(Daemon, APingAddressThatPingWouldMisreadFailsThePingWithItsReason) {
     startHmiRuntime();
     useStubbornTunnel();
     auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf", "-gwip", "-V"});
-    EXPECT_GT(stubbornTunnelPid(), 0);  // a failed ping keeps the tunnel wanted
+    EXPECT_GT(tunnelPid(), 0);  // a failed ping keeps the tunnel wanted
     const std::string log = daemonLog();
-    EXPECT_EQ(linesEndingWith(log, " Ping to failed: -V controller address \"-V\" is not a plain address or host "
-                                   "name: it starts with a dash or slash, which ping takes as an option"),
+    EXPECT_EQ(countInLog(" Ping to failed: -V controller address \"-V\" is not a plain address or host name: it "
+                         "starts with a dash or slash, which ping takes as an option\n"),
               1)
         << log;
     EXPECT_FALSE(contains(log, "Ping OK")) << log;
@@ -248,7 +241,7 @@ TEST_F(Daemon, OnlyOneDaemonRunsInAFolderAndTheLockEndsWithItsHolder) {
     env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
     const std::vector<std::string> args{"-monitoredCerts", "none.pem", "-stunnel", "t.conf"};
     auto first = startDaemon(args);
-    const pid_t tunnel = stubbornTunnelPid();
+    const pid_t tunnel = tunnelPid();
     ASSERT_GT(tunnel, 0);
 
     const ProcessResult second = runCertkeep(args);
