@@ -67,9 +67,10 @@ Completion CompleteWord(std::string_view before, std::string_view word, const st
     if (command == kModelCommand && words.size() == 1) {
         return {Starting(ModelFamilyNames(), word)};
     }
-    if (command == kWatchCommand && words.back() != kWatchEveryOption) {
+    if (command == kWatchCommand &&
+        std::find(std::begin(kWatchOptions), std::end(kWatchOptions), words.back()) == std::end(kWatchOptions)) {
         if (word.starts_with('-')) {
-            return {Starting({std::string(kWatchEveryOption)}, word)};
+            return {Starting({std::begin(kWatchOptions), std::end(kWatchOptions)}, word)};
         }
         return CompleteUri(word, model);
     }

@@ -1,6 +1,7 @@
 #include "TagListCheck.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -176,7 +177,8 @@ int RunTagListCheck(int argc, const char* const* argv) {
     const bool fromStandardInput = options.file == "-";
     if (!fromStandardInput) {
         file.open(options.file, std::ios::binary);
-        if (!file) {
+        // A folder opens like a file and reads as empty: no list to call clean.
+        if (!file || std::filesystem::is_directory(options.file)) {
             std::fprintf(stderr, "tavo-host check: cannot read %s\n", options.file.c_str());
             return kExitErrors;
         }

@@ -125,8 +125,8 @@ bool ParseWatchRequest(const std::vector<std::string_view>& arguments, WatchRequ
     static const NumberOption kOptions[] = {
         {kWatchEveryOption, kFewestWatchEveryMs, kMostWatchEveryMs, "milliseconds",
          [](WatchRequest& r, std::int64_t v) { r.everyMs = static_cast<std::int32_t>(v); }},
-        {"--count", 1, kMostWatchCount, "a count of polls", [](WatchRequest& r, std::int64_t v) { r.count = v; }},
-        {"--for", 1, kMostWatchSeconds, "seconds", [](WatchRequest& r, std::int64_t v) { r.forSeconds = v; }},
+        {kWatchCountOption, 1, kMostWatchCount, "a count of polls", [](WatchRequest& r, std::int64_t v) { r.count = v; }},
+        {kWatchForOption, 1, kMostWatchSeconds, "seconds", [](WatchRequest& r, std::int64_t v) { r.forSeconds = v; }},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];

@@ -19,6 +19,9 @@ inline constexpr std::int32_t kDefaultWatchEveryMs = 500;
 inline constexpr std::int32_t kFewestWatchEveryMs = 10;
 inline constexpr std::int32_t kMostWatchEveryMs = 3600000;
 inline constexpr std::string_view kWatchEveryOption = "--every";
+inline constexpr std::string_view kWatchCountOption = "--count";
+inline constexpr std::string_view kWatchForOption = "--for";
+inline constexpr std::string_view kWatchOptions[] = {kWatchEveryOption, kWatchCountOption, kWatchForOption};
 inline constexpr std::int64_t kMostWatchCount = 1000000000;
 inline constexpr std::int64_t kMostWatchSeconds = 31536000;  // a year
 

@@ -109,6 +109,9 @@ TEST(TavoHostCheck, ExitStatusJsonAndCsvColumns) {
         EXPECT_EQ(run.exitStatus, 2) << u.message;
         EXPECT_EQ(run.err.rfind("tavo-host check: " + u.message + "\n", 0), 0u) << run.err;
     }
+    const HostRun folder = RunHost({"check", "/"});
+    EXPECT_EQ(folder.exitStatus, 1);
+    EXPECT_EQ(folder.err, "tavo-host check: cannot read /\n");
 }
 
 }  // namespace
