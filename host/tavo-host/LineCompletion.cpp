@@ -65,7 +65,7 @@ Completion CompleteWord(std::string_view before, std::string_view word, const st
     }
     const std::string_view command = words.front();
     if (command == kModelCommand && words.size() == 1) {
-        return {Starting(ModelFamilyNames(), word)};
+        return {Starting(KnownModelNames(), word)};
     }
     if (command == kWatchCommand &&
         std::find(std::begin(kWatchOptions), std::end(kWatchOptions), words.back()) == std::end(kWatchOptions)) {

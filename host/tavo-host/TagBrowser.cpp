@@ -4,24 +4,27 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TypedValue.h"
-#include "sysvars/Catalogue.h"
-#include "tags/DataTypes.h"
+#include "boundary/DataTypeCodes.h"
+#include "catalogue/CatalogueEntries.h"
+#include "catalogue/ModelFacts.h"
 
 namespace tavo::host {
 
 namespace {
 
-// The element limit that means "no practical limit".
-constexpr std::int32_t kNoLimit = 16777215;
+using catalogue::kNoLimit;
 // A list of allowed types this long or longer is shown by what it leaves out.
 constexpr std::size_t kShortAllowedList = 8;
 
 std::vector<std::string> TypeNames(std::uint32_t mask, bool wanted) {
     std::vector<std::string> names;
-    for (const DataTypeRow& row : DataTypeTable()) {
+    for (const DataTypeRow& row : kDataTypeRows) {
         if (((mask & row.maskBit) != 0) == wanted) {
             names.emplace_back(row.name);
         }
@@ -86,18 +89,68 @@ std::string Row(const std::vector<std::string>& cells, const std::vector<std::si
     return line + "\n";
 }
 
+MemoryType FromRow(const catalogue::Entry& entry) {
+    const catalogue::Row& row = *entry.row;
+    return MemoryType{entry.name,
+                      row.naturalType,
+                      row.allowedTypes == catalogue::kNaturalOnly ? kDataTypeRows[row.naturalType - 1].maskBit
+                                                                  : row.allowedTypes,
+                      row.access == catalogue::Access::ReadOnly,
+                      row.access == catalogue::Access::WriteOnly,
+                      row.minIndex,
+                      row.maxIndex,
+                      row.maxReadElements,
+                      row.maxWriteElements};
+}
+
+// The families, then the models outside them, built once.
+const std::vector<ModelFamily>& KnownModels() {
+    static const std::vector<ModelFamily> models = [] {
+        std::vector<ModelFamily> built;
+        for (const catalogue::FamilyEntries& expanded : catalogue::ExpandCatalogue()) {
+            ModelFamily family{std::string(expanded.name), {}};
+            for (const catalogue::Entry& entry : expanded.entries) {
+                family.memoryTypes.push_back(FromRow(entry));
+            }
+            built.push_back(std::move(family));
+        }
+        const std::vector<MemoryType> fallback = built.front().memoryTypes;
+        for (std::string_view outside : catalogue::kModelsOutsideFamilies) {
+            built.push_back(ModelFamily{std::string(outside), fallback});
+        }
+        return built;
+    }();
+    return models;
+}
+
+std::span<const ModelFamily> Families() { return std::span(KnownModels()).first(catalogue::kFamilyNames.size()); }
+
 }  // namespace
 
+const MemoryType* ModelFamily::FindMemoryType(const std::string& wanted) const {
+    const auto found = std::find_if(memoryTypes.begin(), memoryTypes.end(),
+                                    [&wanted](const MemoryType& type) { return type.name == wanted; });
+    return found != memoryTypes.end() ? &*found : nullptr;
+}
+
 const ModelFamily* FindModelFamily(const std::string& model) {
-    const auto& families = SharedCatalogue().Families();
-    const auto found = std::find_if(families.begin(), families.end(),
+    const auto& models = KnownModels();
+    const auto found = std::find_if(models.begin(), models.end(),
                                     [&model](const ModelFamily& family) { return family.name == model; });
-    return found != families.end() ? &*found : nullptr;
+    return found != models.end() ? &*found : nullptr;
 }
 
 std::vector<std::string> ModelFamilyNames() {
     std::vector<std::string> names;
-    for (const ModelFamily& family : SharedCatalogue().Families()) {
+    for (const ModelFamily& family : Families()) {
+        names.push_back(family.name);
+    }
+    return names;
+}
+
+std::vector<std::string> KnownModelNames() {
+    std::vector<std::string> names;
+    for (const ModelFamily& family : KnownModels()) {
         names.push_back(family.name);
     }
     return names;
@@ -109,7 +162,7 @@ std::string ModelFamiliesTable() {
     char line[64];
     std::snprintf(line, sizeof line, "%-12s%s\n", "MODEL", "MEMORY TYPES");
     std::string table = line;
-    for (const ModelFamily& family : SharedCatalogue().Families()) {
+    for (const ModelFamily& family : Families()) {
         std::snprintf(line, sizeof line, "%-12s%zu\n", family.name.c_str(), family.memoryTypes.size());
         table += line;
     }
@@ -118,7 +171,7 @@ std::string ModelFamiliesTable() {
 
 nlohmann::ordered_json ModelFamiliesJson() {
     nlohmann::ordered_json families = nlohmann::ordered_json::array();
-    for (const ModelFamily& family : SharedCatalogue().Families()) {
+    for (const ModelFamily& family : Families()) {
         families.push_back({{"name", family.name}, {"memoryTypes", family.memoryTypes.size()}});
     }
     return families;

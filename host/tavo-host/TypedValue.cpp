@@ -10,7 +10,7 @@
 
 #include "HexBytes.h"
 #include "TimeValue.h"
-#include "tags/DataTypes.h"
+#include "boundary/DataTypeCodes.h"
 
 namespace tavo::host {
 
@@ -347,14 +347,15 @@ bool IsBinary(const ValueShape& shape) { return shape.dataType == kTypeBinaryArr
 }  // namespace
 
 std::string DataTypeName(std::int32_t code) {
-    const DataTypeRow* row = FindDataTypeByCode(code);
+    const DataTypeRow* row = DataTypeRowOf(code);
     return row != nullptr ? row->name : "code " + std::to_string(code);
 }
 
 std::string TypeText(const ValueShape& shape) {
     std::string text = DataTypeName(shape.dataType);
     if (shape.elementType != 0) {
-        const std::int32_t elementSize = std::max<std::int32_t>(TypeSize(shape.elementType), 1);
+        const std::int32_t elementSize = std::max<std::int32_t>(
+            DataTypeRowOf(shape.elementType) != nullptr ? DataTypeRowOf(shape.elementType)->fixedSize : 0, 1);
         text += std::to_string(shape.size / elementSize);
     }
     return text;

@@ -9,6 +9,7 @@
 #include "CallLogFile.h"
 #include "ConsoleRunner.h"
 #include "HostOptions.h"
+#include "LibraryDescription.h"
 #include "PanelSession.h"
 #include "PanelStateFile.h"
 #include "TagBrowser.h"
@@ -27,14 +28,27 @@ int Fail(const std::string& message, int status = kExitFailed) {
 
 constexpr int kJsonIndent = 2;
 
+std::string PluginPath(const tavo::host::HostOptions& options) {
+    return options.pluginPath.empty() ? tavo::host::DefaultPluginPath() : options.pluginPath;
+}
+
+// One line on standard error when the plug-in file is not of the catalogue
+// this program lists.
+void WarnOnCatalogueMismatch(const std::string& plugin) {
+    if (const auto warning = tavo::host::CatalogueMismatch(plugin)) {
+        std::fprintf(stderr, "tavo-host: %s\n", warning->c_str());
+    }
+}
+
 int Browse(const tavo::host::HostOptions& options) {
+    WarnOnCatalogueMismatch(PluginPath(options));
     if (options.action == tavo::host::HostAction::ListModels) {
         std::fputs(options.json ? (tavo::host::ModelFamiliesJson().dump(kJsonIndent) + "\n").c_str()
                                 : tavo::host::ModelFamiliesTable().c_str(),
                    stdout);
         return kExitDone;
     }
-    const tavo::ModelFamily* family = tavo::host::FindModelFamily(options.browseModel);
+    const tavo::host::ModelFamily* family = tavo::host::FindModelFamily(options.browseModel);
     if (family == nullptr) {
         return Fail(tavo::host::kUnknownModelFamily + options.browseModel + " (see --models)");
     }
@@ -49,7 +63,7 @@ int RunConsole(const tavo::host::HostOptions& options) {
     if (tavo::host::FindModelFamily(options.model) == nullptr) {
         return Fail(tavo::host::kUnknownModelFamily + options.model + " (see --models)");
     }
-    const std::string plugin = options.pluginPath.empty() ? tavo::host::DefaultPluginPath() : options.pluginPath;
+    const std::string plugin = PluginPath(options);
     tavo::host::PanelSession session;
     std::string error;
     if (!options.panelFile.empty() && !tavo::sim::ApplyPanelStateFile(options.panelFile, session.Panel(), error)) {
@@ -62,6 +76,7 @@ int RunConsole(const tavo::host::HostOptions& options) {
     if (!session.Open(plugin, options.model, error)) {
         return Fail(error);
     }
+    WarnOnCatalogueMismatch(plugin);
     tavo::host::HostConsole host(session.Protocol(), options.model,
                                  options.json ? tavo::host::OutputMode::Json : tavo::host::OutputMode::Text);
     host.SetPanel(&session.Panel());

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
-#include "sysvars/CatalogueRows.h"
+#include "catalogue/CatalogueEntries.h"
+#include "tags/DataTypes.h"
 
 namespace tavo {
 
@@ -61,14 +63,6 @@ MemoryType EntryFromRow(const Row& row) {
     return entry;
 }
 
-void AddToFamilies(std::vector<ModelFamily>& families, FamilySet set, const MemoryType& entry) {
-    for (std::size_t index = 0; index < families.size(); ++index) {
-        if ((set >> index) & 1U) {
-            families[index].AddMemoryType(entry);
-        }
-    }
-}
-
 // The memory types read from a plain device memory by index and count
 // (retentive memory, the NFC tag's memory): the device writes every byte a
 // successful read asks for. Names, or name prefixes ending in '*'.
@@ -84,51 +78,24 @@ bool IsPlainMemory(std::string_view name) {
     return false;
 }
 
-// Adds one entry per name of the row to every family of the set.
-void AddRow(std::vector<ModelFamily>& families, FamilySet set, const Row& row) {
-    MemoryType entry = EntryFromRow(row);
-    auto add = [&](std::string name) {
-        entry.name = std::move(name);
-        entry.readFillsRequest = IsPlainMemory(entry.name);
-        AddToFamilies(families, set, entry);
-    };
-    ForEachPiece(row.names, [&](const NamePiece& piece) {
-        if (!piece.isRange) {
-            add(std::string(piece.prefix));
-            return;
-        }
-        for (std::int32_t number = piece.first; number <= piece.last; ++number) {
-            add(std::string(piece.prefix) + std::to_string(number));
-        }
-    });
-}
-
 }  // namespace
 
 Catalogue BuildCatalogue() {
-    std::vector<ModelFamily> families(kFamilyNames.size());
-    for (std::size_t index = 0; index < kFamilyNames.size(); ++index) {
-        families[index].name = std::string(kFamilyNames[index]);
-    }
-
-    FamilySet current = 0;
-    for (const Line& line : CatalogueLines()) {
-        if (line.isHeading) {
-            current = line.heading.families;
-        } else {
-            AddRow(families, current, line.row);
-        }
-    }
-
     // Every row of every family in catalogue order: the element rules are
     // resolved once into a table in this order (ElementHandlerTable.cpp).
     std::int32_t handlerIndex = 0;
     Catalogue catalogue;
-    for (ModelFamily& family : families) {
+    for (const FamilyEntries& expanded : ExpandCatalogue()) {
+        ModelFamily family;
+        family.name = std::string(expanded.name);
         family.maxGroupTags = 0;
         family.maxGroupBytes = 0;
-        for (MemoryType& entry : family.memoryTypes) {
+        for (const Entry& expandedEntry : expanded.entries) {
+            MemoryType entry = EntryFromRow(*expandedEntry.row);
+            entry.name = expandedEntry.name;
+            entry.readFillsRequest = IsPlainMemory(entry.name);
             entry.handlerIndex = handlerIndex++;
+            family.memoryTypes.push_back(std::move(entry));
         }
         catalogue.AddFamily(family);
     }

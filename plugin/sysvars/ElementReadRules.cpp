@@ -6,6 +6,7 @@
 
 #include "boundary/HostObjectCalls.h"
 #include "boundary/ITag.h"
+#include "catalogue/ModelFacts.h"
 #include "config/ConfigParser.h"
 #include "sysvars/DeviceVariableLists.h"
 #include "sysvars/ElementRules.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr std::int32_t kSensorNotReady = 2147483647;
 constexpr std::int32_t kLed = 3;
 constexpr std::int32_t kLedValues = 6;
-constexpr const char* kK7SelectorModel = "Farnel";
 
 using Rule = ElementReadRule;
 using VariableRead = bool (DeviceServices::*)(void*, std::int32_t);
@@ -71,7 +71,7 @@ TAVO_CALLS_HOST_OBJECTS bool ReadNoskPoint(const ElementHandler& h, const Elemen
 }  // namespace
 
 std::int32_t K7Selector(const ConfigParser& config) {
-    return config.GetNodeParams(kGlobalNode).model == kK7SelectorModel ? 0 : 1;
+    return config.GetNodeParams(kGlobalNode).model == catalogue::kK7SelectorZeroModel ? 0 : 1;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "boundary/DeviceServices.h"
+#include "catalogue/CatalogueIdentity.h"
 #include "config/ConfigParser.h"
 #include "framework/ProtgenProtocol.h"
 #include "sysvars/Catalogue.h"
@@ -21,9 +22,9 @@ namespace tavo {
 class Protocol_TAVO final : public ProtgenProtocol {
 public:
     static constexpr const char* kClassName = "Protocol_TAVO";
-    static constexpr const char* kProtocolName = "TAVO";
+    static constexpr const char* kProtocolName = catalogue::kProtocolName;
     static constexpr std::int32_t kVersion = 100;
-    static constexpr std::int32_t kProtocolVersion = 217;
+    static constexpr std::int32_t kProtocolVersion = catalogue::kProtocolVersion;
     static constexpr std::int32_t kProtocolSubtype = 0;
     static constexpr const char* kDescription = "System Variables";
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "boundary/HostObjectCalls.h"
-#include "config/DescriptionBlock.h"
+#include "catalogue/DescriptionBlock.h"
+#include "catalogue/ModelFacts.h"
 #include "framework/ConsoleText.h"
 #include "framework/ServiceConsole.h"
 #include "sysvars/ElementRules.h"
@@ -26,7 +27,9 @@ constexpr char kDescriptionBlock[] =
     "compressedXML=0\0"
     "<<ICOM_XML_END>>";
 
-constexpr std::string_view kDescriptionHeader = kDescriptionBlock;
+constexpr std::string_view kDescriptionHeader = FindDescriptionHeader({kDescriptionBlock, sizeof kDescriptionBlock});
+static_assert(kDescriptionHeader.data() == kDescriptionBlock);
+static_assert(std::string_view(DescriptionXmlPart(DescriptionXmlPart(kDescriptionBlock))) == kDescriptionEndMarker);
 static_assert(DescriptionHeaderField(kDescriptionHeader, "Name") == Protocol_TAVO::kProtocolName);
 static_assert(DescriptionHeaderField(kDescriptionHeader, "FullName") == Protocol_TAVO::kDescription);
 static_assert(DescriptionDecimal(DescriptionHeaderField(kDescriptionHeader, "Version")) ==
@@ -37,8 +40,6 @@ constexpr std::string_view kCanSleepModeUsage =
     "Wrong parameter list; expected: \"canIfName(str) id(int) id_mask(int) extended(bool)\"";
 constexpr const char* kStateFormat = "%d";
 
-// Only these model families have a CAN interface that can sleep.
-constexpr std::string_view kCanSleepModels[] = {"Pravin", "Jorm"};
 constexpr std::size_t kCanSleepModeWords = 6;
 
 struct TavoConsoleCall {
@@ -97,7 +98,8 @@ TAVO_CALLS_HOST_OBJECTS bool GetMobileState(const TavoConsoleCall& call) {
 
 // Nothing is written on success; the result is the device's answer.
 TAVO_CALLS_HOST_OBJECTS bool CanSleepMode(const TavoConsoleCall& call) {
-    if (std::find(std::begin(kCanSleepModels), std::end(kCanSleepModels), call.model) == std::end(kCanSleepModels)) {
+    const auto& models = catalogue::kCanSleepModels;
+    if (std::find(models.begin(), models.end(), call.model) == models.end()) {
         return call.BaseConsole();
     }
     if (call.words.size() != kCanSleepModeWords) {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "tags/DataTypes.h"
+#include "boundary/DataTypeCodes.h"
 
 namespace tavo::catalogue {
 

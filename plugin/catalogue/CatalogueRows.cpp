@@ -1,4 +1,4 @@
-#include "sysvars/CatalogueRows.h"
+#include "catalogue/CatalogueRows.h"
 
 namespace tavo::catalogue {
 namespace {

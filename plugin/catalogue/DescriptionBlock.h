@@ -12,6 +12,21 @@
 
 namespace tavo {
 
+inline constexpr std::string_view kDescriptionStartMarker = "<<ICOM_XML_START>>";
+inline constexpr std::string_view kDescriptionEndMarker = "<<ICOM_XML_END>>";
+
+// The header of the first description block in `bytes` (a library file's
+// contents): from the start marker up to its terminating zero; empty when
+// there is no start marker with a zero after it.
+constexpr std::string_view FindDescriptionHeader(std::string_view bytes) {
+    const std::size_t start = bytes.find(kDescriptionStartMarker);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t end = bytes.find('\0', start);
+    return end == std::string_view::npos ? std::string_view{} : bytes.substr(start, end - start);
+}
+
 // The part that follows the header's terminating zero.
 constexpr const char* DescriptionXmlPart(const char* block) {
     return block + std::char_traits<char>::length(block) + 1;
