@@ -1,7 +1,10 @@
 # Fails when an include runs against the layering of the sources:
 #  - a folder of plugin/ includes a folder of plugin/ that does not lie below
 #    it (or anything outside plugin/, such as host/ or agent/ headers);
-#  - agent/ includes a folder of plugin/.
+#  - agent/ includes a folder of plugin/;
+#  - a folder of host/, bench/ or tests/ includes a folder of plugin/ that it
+#    may not reach (the table `reach` below); a host reaches the plug-in only
+#    through the binary contract (boundary/) and the catalogue's data.
 # Every include of plugin/ names its folder first ("tags/TagBase.h"), so the
 # first component of the path tells where it leads.
 #
@@ -18,6 +21,24 @@ set(below_framework tags config support boundary)
 set(below_sysvars framework config tags catalogue support boundary)
 set(below_entry sysvars framework config tags catalogue support boundary)
 set(plugin_folders support boundary catalogue config tags framework sysvars entry)
+
+# The plug-in folders that the sources under each folder of host/, bench/
+# and tests/ may include: "folder=plugin folders", ALL for every one. The
+# longest matching folder decides; a source under none of them is reported.
+set(reach
+  "host/harness=boundary"
+  "host/panel=boundary"
+  "host/tavo-smoke=boundary"
+  "host/tavo-host=boundary catalogue"
+  "bench/plugin=boundary"
+  "bench/framework=ALL"
+  "tests/plugin=ALL"
+  "tests/doubles=ALL"
+  "tests/host="
+  "tests/agent="
+  "tests/fixtures=")
+# Fixture trees of this check itself.
+set(reach_skipped tests/layout)
 
 if(NOT SOURCE_ROOT)
   message(FATAL_ERROR "SOURCE_ROOT not given")
@@ -71,10 +92,64 @@ foreach(source IN LISTS agent_sources)
   endforeach()
 endforeach()
 
+# The plug-in folders that `source` (relative to SOURCE_ROOT) may include, or
+# "NONE_MATCHED" when no row of `reach` covers it.
+function(reachable_folders source out)
+  set(best_length 0)
+  set(best NONE_MATCHED)
+  foreach(row IN LISTS reach)
+    string(REGEX REPLACE "=.*" "" folder "${row}")
+    string(REGEX REPLACE "^[^=]*=" "" allowed "${row}")
+    string(LENGTH "${folder}" length)
+    string(FIND "${source}" "${folder}/" at)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best_length ${length})
+      separate_arguments(best UNIX_COMMAND "${allowed}")
+      if(NOT best)
+        set(best NOTHING)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+set(host_count 0)
+foreach(top host bench tests)
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_ROOT}
+    ${SOURCE_ROOT}/${top}/*.h ${SOURCE_ROOT}/${top}/*.hpp ${SOURCE_ROOT}/${top}/*.c ${SOURCE_ROOT}/${top}/*.cpp)
+  foreach(source IN LISTS sources)
+    set(skipped FALSE)
+    foreach(skip IN LISTS reach_skipped)
+      string(FIND "${source}" "${skip}/" at)
+      if(at EQUAL 0)
+        set(skipped TRUE)
+      endif()
+    endforeach()
+    if(skipped)
+      continue()
+    endif()
+    math(EXPR host_count "${host_count} + 1")
+    reachable_folders(${source} allowed)
+    if(allowed STREQUAL "NONE_MATCHED")
+      list(APPEND violations "${source}: its folder has no row in the include check's table")
+      continue()
+    endif()
+    quoted_includes(${SOURCE_ROOT}/${source} paths)
+    foreach(path IN LISTS paths)
+      string(REGEX REPLACE "/.*" "" target ${path})
+      if(NOT target IN_LIST plugin_folders OR allowed STREQUAL "ALL" OR target IN_LIST allowed)
+        continue()
+      endif()
+      get_filename_component(folder ${source} DIRECTORY)
+      list(APPEND violations "${source}: includes ${path}, but ${folder}/ may not reach plugin/${target}/")
+    endforeach()
+  endforeach()
+endforeach()
+
 list(LENGTH plugin_sources plugin_count)
 list(LENGTH agent_sources agent_count)
 if(violations)
   list(JOIN violations "\n  " shown)
   message(FATAL_ERROR "includes against the layering:\n  ${shown}")
 endif()
-message(STATUS "include directions kept: ${plugin_count} plug-in and ${agent_count} agent sources")
+message(STATUS "include directions kept: ${plugin_count} plug-in, ${agent_count} agent and ${host_count} host, benchmark and test sources")

@@ -103,7 +103,9 @@ MemoryType FromRow(const catalogue::Entry& entry) {
                       row.maxWriteElements};
 }
 
-// The families, then the models outside them, built once.
+// The families, then the models outside them, built once. A model outside
+// the families has no memory types: the protocol looks tags up in the family
+// named exactly like the model.
 const std::vector<ModelFamily>& KnownModels() {
     static const std::vector<ModelFamily> models = [] {
         std::vector<ModelFamily> built;
@@ -114,9 +116,8 @@ const std::vector<ModelFamily>& KnownModels() {
             }
             built.push_back(std::move(family));
         }
-        const std::vector<MemoryType> fallback = built.front().memoryTypes;
         for (std::string_view outside : catalogue::kModelsOutsideFamilies) {
-            built.push_back(ModelFamily{std::string(outside), fallback});
+            built.push_back(ModelFamily{std::string(outside), {}});
         }
         return built;
     }();

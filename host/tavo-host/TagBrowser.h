@@ -36,8 +36,7 @@ struct ModelFamily {
 inline constexpr const char* kUnknownModelFamily = "unknown model family: ";
 
 // The family named exactly `model`, or null. A model outside the families
-// that the protocol knows (catalogue/ModelFacts.h) has the memory types of
-// the fallback family under its own name.
+// that the protocol knows (catalogue/ModelFacts.h) is an empty family.
 const ModelFamily* FindModelFamily(const std::string& model);
 
 std::vector<std::string> ModelFamilyNames();

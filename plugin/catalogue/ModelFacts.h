@@ -13,8 +13,9 @@
 
 namespace tavo::catalogue {
 
-// Model names a configuration may give that have no family of their own;
-// their memory types are the first (fallback) family's.
+// Model names a configuration may give that have no family of their own:
+// the protocol acts on them (kCanSleepModels), but a tag finds no memory type
+// under them, since memory types are looked up in the family named exactly.
 inline constexpr std::array<std::string_view, 1> kModelsOutsideFamilies = {"Pravin"};
 
 // Only these models have a CAN interface that can sleep.

@@ -1,0 +1,2 @@
+// Fixture for the include-direction test: a host test reaching into tags/.
+#include "tags/TagBase.h"
