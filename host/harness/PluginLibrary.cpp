@@ -3,12 +3,9 @@
 #include <filesystem>
 
 #include "DynamicLoader.h"
+#include "boundary/Export.h"
 
 namespace tavo::harness {
-
-namespace {
-constexpr const char* kExportName = "GetInterfaceFactory";
-}  // namespace
 
 PluginLibrary::~PluginLibrary() {
     if (handle_ != nullptr) {

@@ -1,6 +1,9 @@
 // The library's only export and its one static object. This source is the
 // only one of the shared library; it is also the one place that knows the
 // library's protocol classes, so that the boundary never includes them.
+#include <type_traits>
+
+#include "boundary/Export.h"
 #include "boundary/InterfaceFactory.h"
 #include "boundary/NameMatch.h"
 #include "sysvars/Protocol_TAVO.h"
@@ -38,4 +41,6 @@ InterfaceFactory theInterfaceFactory{&MakeProtocol};
 }  // namespace
 }  // namespace tavo
 
+// Named as TAVO_EXPORT_NAME says.
 extern "C" TAVO_EXPORT tavo::IInterfaceFactory* GetInterfaceFactory() { return &tavo::theInterfaceFactory; }
+static_assert(std::is_same_v<decltype(&GetInterfaceFactory), tavo::GetInterfaceFactoryFunction>);

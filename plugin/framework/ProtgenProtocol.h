@@ -22,7 +22,7 @@ public:
     // reads and writes need; a tag it cannot be had for is refused (code 0).
     ITag* CreateTag(const char* specification) override;
 
-    // Grouping rules and element limits (ProtgenProtocol_Grouping.cpp).
+    // Grouping rules and element limits (ProtgenProtocolGrouping.cpp).
     bool CanShareRequest(ITag* first, ITag* other, bool write) override;
     std::int32_t GetMaxGroupTags(ITag* tag) override;
     std::int32_t GetMaxGroupBytes(ITag* tag) override;
@@ -33,7 +33,7 @@ public:
     bool TagPrecedes(ITag* a, ITag* b) override;
     bool UsesBitWrites(ITag* tag) override;
 
-    // Read/write pipeline (ProtgenProtocol_Pipeline.cpp).
+    // Read/write pipeline (ProtgenProtocolPipeline.cpp).
     bool ReadTag(ITag* tag, void* value) override;
     bool WriteTag(ITag* tag, const void* value) override;
     bool ReadRawBytes(ITag* tag, void* buffer, std::int32_t byteCount) override;

@@ -6,7 +6,10 @@
 
 #include "boundary/BoundaryHandle.h"
 #include "boundary/NameMatch.h"
+#include "framework/InfoText.h"
+#include "framework/ServiceConsole.h"
 #include "support/BoundedText.h"
+#include "tags/TagHelpers.h"
 #include "tags/TimeStamp.h"
 
 namespace tavo {
@@ -272,5 +275,42 @@ const char* ProtocolBase::GetSpecFieldText(ITag* tag, std::int32_t field, std::i
         text = separator + 1;
     }
 }
+
+// --- The service console and information text ---
+
+std::int32_t ProtocolBase::GetInfoText(char* output, std::int32_t size) {
+    return Shielded(0, [&] { return WriteInfoText(*this, output, size); });
+}
+
+bool ProtocolBase::ConsoleCommand(const char* line, char* output, std::int32_t size) {
+    try {
+        return RunServiceConsole(*this, line, output, size);
+    } catch (...) {
+        return AnswerAllocationFailure(*this, output, size);
+    }
+}
+
+// --- Grouping and ordering tags ---
+
+bool ProtocolBase::CanJoinGroup(ITag** group, std::int32_t count, ITag* candidate) {
+    // The group always holds at least its first tag, also when count is 0.
+    if (group == nullptr || !CanGroupTogether(group[0], candidate)) {
+        return false;
+    }
+    if (count >= GetMaxGroupTags(candidate)) {
+        return false;
+    }
+    std::int64_t bytes = candidate->StorageSize();
+    for (std::int32_t i = 0; i < count; ++i) {
+        bytes += group[i]->StorageSize();
+    }
+    return bytes <= GetMaxGroupBytes(candidate);
+}
+
+bool ProtocolBase::TagPrecedes(ITag* a, ITag* b) {
+    return static_cast<std::uint32_t>(a->ByteOffset()) < static_cast<std::uint32_t>(b->ByteOffset());
+}
+
+bool ProtocolBase::FollowsDirectly(ITag* a, ITag* b) { return BitAddress(*a) == EndBitAddress(*b); }
 
 }  // namespace tavo

@@ -39,12 +39,12 @@ public:
     const char* GetProtocolAlias() override;
     std::int32_t GetLastErrorCode() override;
     const char* GetLastErrorText() override;
-    std::int32_t GetInfoText(char* output, std::int32_t size) override;           // ProtocolBase_Console.cpp
+    std::int32_t GetInfoText(char* output, std::int32_t size) override;
     const char* GetXmlDescription() override;
     bool OmitServiceInfo() override;
     const char* GetInstanceName() override;
     void SetInstanceName(const char* name) override;
-    bool ConsoleCommand(const char* line, char* output, std::int32_t size) override;  // ProtocolBase_Console.cpp
+    bool ConsoleCommand(const char* line, char* output, std::int32_t size) override;
     bool Control(ControlCode code, void* data) override;
 
     // IProtocol2

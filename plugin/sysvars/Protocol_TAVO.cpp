@@ -32,4 +32,18 @@ const char* Protocol_TAVO::GetDescription() { return kDescription; }
 std::int32_t Protocol_TAVO::GetMaxTime(std::int32_t /*argument*/) { return 0; }
 const char* const* Protocol_TAVO::GetSpecFieldNames() { return kSpecFieldNames; }
 
+// --- Configuration from the host's configuration text ---
+
+// A refused text leaves the parser's message as the last error; the
+// parameter sets of an earlier configuration stay in force.
+bool Protocol_TAVO::Configure(const char* configuration) {
+    return Shielded(false, [&] {
+        if (config_.Parse(configuration == nullptr ? "" : configuration)) {
+            return true;
+        }
+        SetError(kErrorFailed, config_.ErrorText().c_str());
+        return false;
+    });
+}
+
 }  // namespace tavo

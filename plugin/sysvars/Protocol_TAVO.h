@@ -46,22 +46,22 @@ public:
     std::int32_t GetMaxTime(std::int32_t argument) override;
     const char* const* GetSpecFieldNames() override;
 
-    // --- Configuration (Protocol_TAVO_Configure.cpp) ---
+    // --- Configuration (Protocol_TAVO.cpp) ---
     bool Configure(const char* configuration) override;
 
-    // --- Tags (Protocol_TAVO_NewTag.cpp) ---
+    // --- Tags (TavoNewTag.cpp) ---
     ITag* NewTag(const char* specification) override;
 
-    // --- Lifecycle and device services (Protocol_TAVO_Lifecycle.cpp) ---
+    // --- Lifecycle and device services (TavoLifecycle.cpp) ---
     bool Control(ControlCode code, void* data) override;
     bool Start() override;
     bool Stop() override;
 
-    // --- Element reads and writes (Protocol_TAVO_Elements.cpp) ---
+    // --- Element reads and writes (TavoElements.cpp) ---
     bool ReadElements(ITag* tag, std::int32_t index, void* buffer, std::int32_t count) override;
     bool WriteElements(ITag* tag, std::int32_t index, const void* data, std::int32_t count) override;
 
-    // --- Console and description (Protocol_TAVO_Console.cpp) ---
+    // --- Console and description (TavoConsole.cpp) ---
     bool ConsoleCommand(const char* line, char* output, std::int32_t size) override;
     const char* GetXmlDescription() override;
 

@@ -23,6 +23,8 @@
 
 #include "boundary/CallingConvention.h"
 #include "boundary/ControlCode.h"
+#include "boundary/DataTypeCodes.h"
+#include "boundary/Export.h"
 
 typedef void (*AnyFn)(void);
 typedef struct {
@@ -59,7 +61,7 @@ static int failures = 0;
         }                                                                                     \
     } while (0)
 
-typedef void* (*GetInterfaceFactoryFn)(void);
+typedef TavoGetInterfaceFactoryFn GetInterfaceFactoryFn;
 
 /* Loads the library and resolves its export; null (after a message) on failure. */
 static GetInterfaceFactoryFn LoadExport(void** handle) {
@@ -71,7 +73,7 @@ static GetInterfaceFactoryFn LoadExport(void** handle) {
         fprintf(stderr, "LoadLibrary failed: error %lu\n", (unsigned long)GetLastError());
         return NULL;
     }
-    symbol = GetProcAddress((HMODULE)*handle, "GetInterfaceFactory");
+    symbol = GetProcAddress((HMODULE)*handle, TAVO_EXPORT_NAME);
 #else
     void* symbol;
     *handle = dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -79,10 +81,10 @@ static GetInterfaceFactoryFn LoadExport(void** handle) {
         fprintf(stderr, "dlopen failed: %s\n", dlerror());
         return NULL;
     }
-    symbol = dlsym(*handle, "GetInterfaceFactory");
+    symbol = dlsym(*handle, TAVO_EXPORT_NAME);
 #endif
     if (symbol == NULL) {
-        fprintf(stderr, "GetInterfaceFactory not exported\n");
+        fprintf(stderr, TAVO_EXPORT_NAME " not exported\n");
         return NULL;
     }
     /* Both loaders hand out an address that converts to the function's type;

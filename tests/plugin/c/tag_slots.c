@@ -51,8 +51,9 @@ static void* Configured(void* protocols, const char* configuration) {
 }
 
 static void CheckGostel(void* protocols) {
-    static const Expected kBit = {"RET_MEM?10.3?boolean", 10, 3, 1, 1, 0, 1, false, false};
-    static const Expected kBits = {" RET_MEM ? 10.6 ? boolean-4(inv) ", 10, 6, 13, 4, 1, 2, false, false};
+    static const Expected kBit = {"RET_MEM?10.3?boolean", 10, 3, TavoTypeBoolean, 1, 0, 1, false, false};
+    static const Expected kBits = {" RET_MEM ? 10.6 ? boolean-4(inv) ",
+                                   10, 6, TavoTypeBooleanArray, 4, TavoTypeBoolean, 2, false, false};
     const unsigned char flags[4] = {1, 0, 0, 5};
     unsigned char device[2] = {0x00, 0xff};
     unsigned char back[4] = {9, 9, 9, 9};
@@ -85,7 +86,7 @@ static void CheckGostel(void* protocols) {
     CHECK(!ApplyModifier(bit, scratch, "nonsense", true));
     CHECK(!DeviceTransform(bit, scratch, true));
     CHECK(!SelectItem(bit, 0)); /* a scalar stays as it is */
-    CHECK(DataType(bit) == 1);
+    CHECK(DataType(bit) == TavoTypeBoolean);
 
     CHECK(DestroyAndFree(bits) == bits);
 
@@ -98,10 +99,12 @@ static void CheckGostel(void* protocols) {
 }
 
 static void CheckIlvetAndJorm(void* protocols) {
-    static const Expected kLeds = {"LED1?2?unsignedInt-4", 8, 0, 19, 16, 7, 16, false, false};
-    static const Expected kLed = {"LED1?2?unsignedInt-4", 12, 0, 7, 4, 0, 4, false, false};
-    static const Expected kPassword = {"WIFI_PW?0?string-64", 0, 0, 10, 64, 2, 64, false, true};
-    static const Expected kInput = {"GI_in1?0?boolean", 0, 0, 1, 1, 0, 1, true, false};
+    static const Expected kLeds = {"LED1?2?unsignedInt-4",
+                                   8, 0, TavoTypeUnsignedIntArray, 16, TavoTypeUnsignedInt, 16, false, false};
+    static const Expected kLed = {"LED1?2?unsignedInt-4", 12, 0, TavoTypeUnsignedInt, 4, 0, 4, false, false};
+    static const Expected kPassword = {"WIFI_PW?0?string-64",
+                                       0, 0, TavoTypeStringArray, 64, TavoTypeByte, 64, false, true};
+    static const Expected kInput = {"GI_in1?0?boolean", 0, 0, TavoTypeBoolean, 1, 0, 1, true, false};
     void* ilvet = Configured(protocols, "CfgVer=1 model=Ilvet");
     void* jorm = Configured(protocols, "CfgVer=1 model=Jorm");
     void* leds;
