@@ -36,12 +36,16 @@ TEST(TavoHostLoadedCatalogue, EveryListedMemoryTypeMakesATagInTheLoadedLibrary) 
         commands.push_back("get " + std::string(notListed) + "?0?int");
         const HostRun run = RunHost(WithCommands({"--model", model}, commands));
         EXPECT_EQ(run.err, "") << model;
-        const std::vector<std::string> out = OutputLines(run.out);
-        ASSERT_EQ(out.size(), commands.size()) << model << "\n" << run.out;
-        for (std::size_t i = 0; i + 1 < out.size(); ++i) {
-            EXPECT_EQ(out[i].find(kRefusedType), std::string::npos) << model << ": " << commands[i] << ": " << out[i];
+        // Only the name not listed is refused as a memory type; the other
+        // commands may fail for other reasons (a write-only type).
+        std::vector<std::string> refused;
+        for (const std::string& line : OutputLines(run.out)) {
+            if (line.find(kRefusedType) != std::string::npos) {
+                refused.push_back(line);
+            }
         }
-        EXPECT_NE(out.back().find(kRefusedType), std::string::npos) << model;
+        ASSERT_EQ(refused.size(), 1u) << model << "\n" << run.out;
+        EXPECT_NE(refused[0].find(" " + std::string(notListed) + "?0?int "), std::string::npos) << refused[0];
     }
 }
 
