@@ -15,6 +15,7 @@ std::string withoutLineEnd(std::string line) {
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* context) {
     auto& exchange = *static_cast<Exchange*>(context);
+    exchange.lastHeard = std::chrono::steady_clock::now();
     const std::string line = withoutLineEnd(std::string(data, size * count));
     if (line.rfind("HTTP/", 0) == 0) {
         exchange.answer = ServerAnswer{};
@@ -32,6 +33,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* cont
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* context) {
     auto& exchange = *static_cast<Exchange*>(context);
+    exchange.lastHeard = std::chrono::steady_clock::now();
     const std::size_t length = size * count;
     if (length > kMaxAnswerBody - exchange.answer.body.size()) {
         exchange.bodyTooLarge = true;

@@ -2,6 +2,7 @@
 // The answer as libcurl hands it over, collected into a ServerAnswer: the
 // status line and header lines one line per call, the body in pieces.
 
+#include <chrono>
 #include <cstddef>
 
 #include "server_client.hpp"
@@ -16,6 +17,8 @@ struct Exchange {
     ServerAnswer answer;
     bool headersComplete = false;
     bool bodyTooLarge = false;
+    // When the last byte of the answer arrived (or the call started or connected).
+    std::chrono::steady_clock::time_point lastHeard = std::chrono::steady_clock::now();
 };
 
 // libcurl's header callback; context is an Exchange. Returns count * size.

@@ -31,7 +31,14 @@ std::vector<std::string> opensslArguments(const EngineClientSettings& s) {
         s.keyReference, "-keyform", "engine", "-engine", s.engine, "-ignore_critical", "-verify", "2",
     };
     // An address is matched against the certificate's IP entries, a name against its DNS names.
-    args.insert(args.end(), {isIpAddress(s.host) ? "-verify_ip" : "-verify_hostname", s.host, "-verify_return_error"});
+    const bool address = isIpAddress(s.host);
+    args.insert(args.end(), {address ? "-verify_ip" : "-verify_hostname", s.host, "-verify_return_error"});
+    // The server name goes out (SNI) for every name, so that a server with
+    // several names presents the right certificate; never for an address.
+    if (!address && !s.host.empty()) {
+        args.emplace_back("-servername");
+        args.push_back(s.host);
+    }
     return args;
 }
 

@@ -3,14 +3,18 @@
 #include <thread>
 
 #include "answer_headers.hpp"
+#include "call_limits.hpp"
 #include "engine_client.hpp"
 #include "file_io.hpp"
+#include "format.hpp"
 #include "log.hpp"
 #include "pem.hpp"
 #include "platform/environment.hpp"
 #include "platform/process.hpp"
 #include "process_messages.hpp"
+#include "raw_answer.hpp"
 #include "server_client.hpp"
+#include "silence_timer.hpp"
 #include "wire_records.hpp"
 
 namespace certkeep {
@@ -31,6 +35,7 @@ constexpr std::string_view kFailedParseResponse = "Failed to parse response: %v:
 constexpr std::string_view kFailedStartOpenssl = "Failed to start openssl: %v";
 constexpr std::string_view kFailedRunOpenssl = "Failed to run openssl: %v";
 constexpr std::string_view kFailedScanBody = "Failed to scan response body: %v";
+constexpr std::string_view kNoOutputFor = "no output for %s, ended";
 
 std::string readOrFail(const std::string& path, std::string_view message) {
     auto content = readWholeFile(path);
@@ -38,10 +43,23 @@ std::string readOrFail(const std::string& path, std::string_view message) {
     return std::move(*content);
 }
 
-void printAppCert(const std::string& body) {
+// status: the answer's code and reason, empty when not known. An answer that
+// decodes but holds no certificate fails, whatever its status.
+void printAppCert(const std::string& body, std::string_view status) {
     const auto response = decodeRecord<EnrollCertResponse>(body);
     if (!response) fatalf(kFailedParseResponse, {body, response.error()});
+    if (response->appCert.empty()) fatalf(kFailedEnroll, {answerWithoutCertificate(status)});
     printResult({response->appCert});
+}
+
+// The client's output as the scan reads it: a chunked body joined into one,
+// anything else unchanged. Bad chunk framing is fatal.
+std::string joinedOutput(const std::string& output, const RawAnswer& answer, bool& cutShort) {
+    if (!answer.chunked) return output;
+    const auto joined = joinChunks(answer.body, cutShort);
+    if (!joined) fatalf(kFailedParseResponse, {answer.body, joined.error()});
+    cutShort = cutShort && !joined->complete;
+    return std::string(answer.head) + joined->body;
 }
 
 // Reads a pipe to its end on a thread of its own.
@@ -85,7 +103,7 @@ void handleEnrollCert(const std::string& csrFileName, const std::string& idevidC
     const ClientIdentity identity(std::move(*certificate), std::move(*key));
     const auto answer = callServer(ServerCall::EnrollCert, encodeCompact(EnrollCertRequest{csr}), &identity);
     if (!answer) fatalf(kFailedEnroll, {answer.error()});
-    printAppCert(answer->body);
+    printAppCert(answer->body, answer->status);
 }
 
 void handleEnrollCertWithOpensslEngine(const std::string& csrFileName, const std::string& idevidCertFile,
@@ -98,6 +116,8 @@ void handleEnrollCertWithOpensslEngine(const std::string& csrFileName, const std
         kOpensslProgram,
         opensslArguments({host, platform::getEnv("SERVER_PORT"), idevidCertFile, idevidKeyFile, engine}));
     openssl.setStdin(enrollRequestText(host, body));
+    // Never left connected to the server without the agent, however the agent ends.
+    openssl.endWithAgent();
     auto outputPipe = openssl.stdoutPipe();
     if (!outputPipe) fatalf(kFailedStdoutPipe, {outputPipe.error()});
     auto errorPipe = openssl.stderrPipe();
@@ -106,21 +126,33 @@ void handleEnrollCertWithOpensslEngine(const std::string& csrFileName, const std
     // At most kMaxAnswerBody bytes of the output are kept; the rest is read and dropped.
     std::string output;
     bool cutShort = false;
-    PipeReader errorCopier(*errorPipe, [](std::string_view bytes) { copyToStandardError(bytes); });
-    PipeReader outputCopier(*outputPipe, [&output, &cutShort](std::string_view bytes) {
+    // A client that shows nothing for the silence limit waits for a server that
+    // will not answer: it is ended.
+    const std::chrono::milliseconds silenceLimit = callLimits().silence;
+    SilenceTimer silence(silenceLimit, [&openssl] { openssl.kill(); });
+    PipeReader errorCopier(*errorPipe, [&silence](std::string_view bytes) {
+        silence.heard();
+        copyToStandardError(bytes);
+    });
+    PipeReader outputCopier(*outputPipe, [&output, &cutShort, &silence](std::string_view bytes) {
+        silence.heard();
         const std::size_t room = kMaxAnswerBody - output.size();
         output.append(bytes.substr(0, room));
         cutShort = cutShort || bytes.size() > room;
     });
     if (auto failure = openssl.start()) fatalf(kFailedStartOpenssl, {*failure});
     const MaybeError ended = openssl.wait();
+    silence.stop();
     errorCopier.finish();
     outputCopier.finish();
+    if (ended && silence.fired()) fatalf(kFailedRunOpenssl, {formatMessage(kNoOutputFor, {describeLimit(silenceLimit)})});
     if (ended) fatalf(kFailedRunOpenssl, {*ended});
 
-    const auto responseBody = findResponseBody(output, cutShort);
+    const RawAnswer answer = splitRawAnswer(output);
+    const std::string scanned = joinedOutput(output, answer, cutShort);
+    const auto responseBody = findResponseBody(scanned, cutShort);
     if (!responseBody) fatalf(kFailedScanBody, {responseBody.error()});
-    printAppCert(*responseBody);
+    printAppCert(*responseBody, answer.status);
 }
 
 }  // namespace certkeep

@@ -98,9 +98,12 @@ void handleGenIdevId(const std::string& csrFileName) {
     if (!csr) fatalf(kFailedReadCsr, {csr.error()});
     const auto answer = callServer(ServerCall::GenIdevIdCert, encodeCompact(GenIdevIdRequest{*csr}));
     if (!answer) fatalf(kFailedGenIdevId, {answer.error()});
-    // The command prints what it got; an answer that does not decode prints an empty line.
+    // Whatever the status: an answer that holds a certificate is printed, one
+    // without (not decoded, or the field empty) fails, so that nothing empty
+    // is taken for a certificate.
     const auto response = decodeRecord<GenIdevIdResponse>(answer->body);
-    printResult({response ? response->iDevIdCert : std::string()});
+    if (!response || response->iDevIdCert.empty()) fatalf(kFailedGenIdevId, {answerWithoutCertificate(answer->status)});
+    printResult({response->iDevIdCert});
 }
 
 void handleAuthDevice(const std::string& authFileName) {

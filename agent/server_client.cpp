@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 
 #include "answer_headers.hpp"
+#include "call_limits.hpp"
 #include "format.hpp"
 #include "platform/environment.hpp"
 #include "trust_store.hpp"
@@ -37,6 +38,9 @@ constexpr std::array kCalls{
 
 constexpr std::string_view kCallFailed = "%s %q: %s";
 constexpr std::string_view kBodyTooLarge = "answer body larger than %d bytes";
+constexpr std::string_view kSilentFor = "nothing received for %s";
+constexpr std::string_view kNoCertificate = "answer with status %s holds no certificate";
+constexpr std::string_view kNoCertificateNoStatus = "answer without a status line holds no certificate";
 constexpr std::string_view kGetCertsBody = "{}";
 constexpr std::string_view kFailedToCallGetCerts = "failed to call GetCerts: %w";
 constexpr std::string_view kFailedToReadGetCerts = "failed to read GetCerts response: %w";
@@ -80,6 +84,35 @@ CURLcode prepareTls(CURL* /*handle*/, void* tlsContext, void* setupPointer) {
     return installed ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
 }
 
+// Gives a call up once nothing has moved for the silence limit: no answer
+// byte arrived and no request byte went out.
+struct SilenceWatch {
+    Exchange* exchange;
+    std::chrono::milliseconds limit;
+    curl_off_t sent = 0;
+    bool silent = false;
+};
+
+// libcurl's progress callback, called about once a second even while nothing moves.
+int watchSilence(void* context, curl_off_t /*expected*/, curl_off_t /*received*/, curl_off_t /*toSend*/,
+                 curl_off_t sent) {
+    auto& watch = *static_cast<SilenceWatch*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (sent != watch.sent) {
+        watch.sent = sent;
+        watch.exchange->lastHeard = now;
+    }
+    watch.silent = now - watch.exchange->lastHeard >= watch.limit;
+    return watch.silent ? 1 : 0;
+}
+
+// libcurl calls this once connected (TLS handshake done), before the request
+// goes out: the silence limit counts from here.
+int startListening(void* context, char* /*peer*/, char* /*local*/, int /*peerPort*/, int /*localPort*/) {
+    static_cast<SilenceWatch*>(context)->exchange->lastHeard = std::chrono::steady_clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
 }  // namespace
 
 std::string ServerAnswer::describe() const {
@@ -107,6 +140,8 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     CURL* h = handle.get();
     std::array<char, CURL_ERROR_SIZE> errorText{};
     Exchange exchange;
+    const CallLimits limits = callLimits();
+    SilenceWatch watch{&exchange, limits.silence};
 
     std::unique_ptr<curl_slist, HeaderListFree> headers;
     auto addHeader = [&](const char* header) { headers.reset(curl_slist_append(headers.release(), header)); };
@@ -124,6 +159,12 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(row.timeLimit.count()));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, watchSilence);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, startListening);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &watch);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
@@ -145,10 +186,15 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK) return std::move(exchange.answer);
     if (exchange.bodyTooLarge) return failed(formatMessage(kBodyTooLarge, {kMaxAnswerBody}));
-    Error failure = failed(errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(result));
+    Error failure = watch.silent ? failed(formatMessage(kSilentFor, {describeLimit(limits.silence)}))
+                                 : failed(errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(result));
     if (!exchange.headersComplete) return failure;
     exchange.answer.bodyError = std::move(failure);
     return std::move(exchange.answer);
+}
+
+Error answerWithoutCertificate(std::string_view status) {
+    return status.empty() ? Error(std::string(kNoCertificateNoStatus)) : makeError(kNoCertificate, {status});
 }
 
 Expected<std::vector<AppCertInfo>> getAppCerts() {

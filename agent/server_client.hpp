@@ -54,6 +54,10 @@ std::string serverUrl(std::string_view path);
 Expected<ServerAnswer> callServer(ServerCall call, std::string_view body = {},
                                   const ClientIdentity* identity = nullptr);
 
+// The failure of a call whose answer holds no certificate, naming the
+// answer's status (code and reason; empty when it is not known).
+Error answerWithoutCertificate(std::string_view status);
+
 // The application-certificate list; the answer must have status 200.
 Expected<std::vector<AppCertInfo>> getAppCerts();
 

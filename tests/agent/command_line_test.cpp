@@ -126,10 +126,31 @@ TEST_F(Certkeep, GenIdevIdPrintsTheIssuedCertificate) {
     EXPECT_EQ(issued.err, "");
     EXPECT_EQ(server().requests().at(0)["body"], json({{"csr", csrText}}).dump(-1, ' ', false));
 
-    server().setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", {{"status", 500}, {"body", "oops"}}}});
-    const ProcessResult failed = runCertkeep({"-genIdevId", csr});
-    EXPECT_EQ(failed.exitStatus, 0);
-    EXPECT_EQ(failed.out, "\n");
+    // Whatever the status, a certificate is printed and its absence is fatal.
+    struct Case {
+        json answer;
+        std::string out;
+        std::string message;  // the one log line, when it fails
+    };
+    const Case cases[] = {
+        {{{"status", 201}, {"body", {{"iDevIdCert", "the cert"}}}}, "the cert\n", ""},
+        {{{"status", 500}, {"reason", "Internal Server Error"}, {"content_type", "text/html"},
+          {"body", "<html><body>oops</body></html>"}},
+         "",
+         "Failed to generate IDevId certificate: answer with status 500 Internal Server Error holds no certificate"},
+        {{{"status", 200}, {"body", {{"iDevIdCert", ""}}}}, "",
+         "Failed to generate IDevId certificate: answer with status 200 OK holds no certificate"},
+        {{{"status", 400}, {"body", {{"error", "bad csr"}}}}, "",
+         "Failed to generate IDevId certificate: answer with status 400 Bad Request holds no certificate"},
+    };
+    for (const auto& c : cases) {
+        server().setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", c.answer}});
+        const ProcessResult result = runCertkeep({"-genIdevId", csr});
+        EXPECT_EQ(result.exitStatus, c.message.empty() ? 0 : 1) << c.answer;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(logMessages(result.err), c.message.empty() ? std::vector<std::string>{}
+                                                             : std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(Certkeep, GenIdevIdFailuresAreFatal) {
@@ -149,6 +170,41 @@ TEST_F(Certkeep, GenIdevIdFailuresAreFatal) {
               0u)
         << messages[0];
     EXPECT_EQ(unreachable.out, "");
+}
+
+// The limits are shortened here through their test-only variables; the
+// shipped 30 s and 60 s are checked by the unit tests.
+TEST_F(Certkeep, AServerThatGoesQuietIsGivenUp) {
+    const std::string csr = file("a.csr", "csr").string();
+
+    // Connected, the request sent, and no answer: given up after the silence limit.
+    server().setAnswers({{"POST /api/AuthDevice/GenIdevIdCert", {{"body", {{"iDevIdCert", "late"}}}, {"delay", 30}}}});
+    env_["CERTKEEP_TEST_SILENCE_LIMIT_MS"] = "1500";
+    const ProcessResult silent = runCertkeep({"-genIdevId", csr});
+    EXPECT_EQ(silent.exitStatus, 1);
+    EXPECT_EQ(silent.out, "");
+    EXPECT_EQ(logMessages(silent.err),
+              std::vector<std::string>{"Failed to generate IDevId certificate: Post \"https://127.0.0.1:" +
+                                       std::to_string(server().port()) +
+                                       "/api/AuthDevice/GenIdevIdCert\": nothing received for 1500 ms"});
+
+    // A listener that never starts TLS: given up after the connect limit.
+    const testing::SilentServer neverTls;
+    env_["SERVER_PORT"] = std::to_string(neverTls.port());
+    env_["CERTKEEP_TEST_SILENCE_LIMIT_MS"] = std::nullopt;
+    env_["CERTKEEP_TEST_CONNECT_LIMIT_MS"] = "1500";
+    const ProcessResult noHandshake = runCertkeep({"-genIdevId", csr});
+    EXPECT_EQ(noHandshake.exitStatus, 1);
+    EXPECT_EQ(noHandshake.out, "");
+    const auto messages = logMessages(noHandshake.err);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Failed to generate IDevId certificate: Post \"https://127.0.0.1:" +
+                                    std::to_string(neverTls.port()) + "/api/AuthDevice/GenIdevIdCert\": ",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_TRUE(testing::contains(messages[0], "timeout") || testing::contains(messages[0], "timed out"))
+        << messages[0];
 }
 
 TEST_F(Certkeep, WithoutATrustFileTheSystemStoreJudgesTheServer) {

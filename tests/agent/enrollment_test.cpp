@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
 #include "agent_test.hpp"
 
 namespace certkeep {
@@ -91,11 +97,25 @@ TEST_F(Enrollment, DirectFailuresAreFatal) {
     EXPECT_TRUE(server().requests().size() <= 1u);  // only the refused client certificate got through to a request
 }
 
-TEST_F(Enrollment, AnAnswerThatDoesNotDecodeIsFatal) {
-    server().setAnswers({{kEnroll, {{"status", 500}, {"body", "oops"}}}});
-    const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"));
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_TRUE(contains(result.err, " Failed to parse response: oops: ")) << result.err;
+TEST_F(Enrollment, AnAnswerWithoutACertificateIsFatal) {
+    struct Case {
+        json answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{"status", 500}, {"body", "oops"}}, " Failed to parse response: oops: "},
+        {{{"status", 400}, {"body", {{"error", "bad csr"}}}},
+         " Failed to enroll certificate: answer with status 400 Bad Request holds no certificate\n"},
+        {{{"body", {{"objId", "7"}, {"appCert", ""}}}},
+         " Failed to enroll certificate: answer with status 200 OK holds no certificate\n"},
+    };
+    for (const auto& c : cases) {
+        server().setAnswers({{kEnroll, c.answer}});
+        const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"));
+        EXPECT_EQ(result.exitStatus, 1) << c.answer;
+        EXPECT_TRUE(contains(result.err, c.message)) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST_F(Enrollment, ThroughTheOpensslClientWithAnEngine) {
@@ -129,6 +149,14 @@ TEST_F(Enrollment, EngineFailuresAreFatal) {
          "certkeep-file-key", " Failed to parse response: \"appCert\": \"-----BEGIN CERTIFICATE-----\"\n: "},
         {"no openssl program", {{"PATH", work_.path().string()}}, json(), "certkeep-file-key",
          " Failed to start openssl: exec: \"openssl\": executable file not found in $PATH\n"},
+        {"bad chunk framing", {}, {{"raw_chunks", "zz\r\n{}\r\n0\r\n\r\n"}}, "certkeep-file-key",
+         " Failed to parse response: zz\r\n{}\r\n0\r\n\r\n: malformed chunked encoding: chunk size line \"zz\"\n"},
+        {"a chunked body that ends early", {}, {{"raw_chunks", "40\r\n{\"appCert\": \"-----BEGIN CERTIFICATE-----"}},
+         "certkeep-file-key",
+         ": malformed chunked encoding: the body ends before its last chunk\n"},
+        // The silence limit shortened through its test-only variable; the shipped 60 s is a unit test's.
+        {"a server that never answers", {{"CERTKEEP_TEST_SILENCE_LIMIT_MS", "1500"}}, {{"delay", 30}},
+         "certkeep-file-key", " Failed to run openssl: no output for 1500 ms, ended\n"},
     };
     for (const auto& c : cases) {
         server().setAnswers(c.answer.is_null() ? json::object() : json({{kEnroll, c.answer}}));
@@ -139,6 +167,45 @@ TEST_F(Enrollment, EngineFailuresAreFatal) {
         EXPECT_EQ(result.exitStatus, 1) << c.what;
         EXPECT_TRUE(contains(result.err, c.message)) << c.what << "\n" << result.err;
         EXPECT_EQ(result.out, "") << c.what;
+    }
+}
+
+// The children of a process, from every one of its threads.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code failure;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", failure)) {
+        std::istringstream list(testing::readFile(task.path() / "children"));
+        for (pid_t child = 0; list >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// Gone, or a zombie that nobody has reaped yet.
+bool processGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+TEST_F(Enrollment, TheOpensslClientEndsWithTheAgent) {
+    server().setAnswers({{kEnroll, {{"body", {{"appCert", "late"}}}, {"delay", 30}}}});
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        auto agent = startCertkeep({"-enroll", "a.csr", "-idevid", pkiPath("device.pem"), "-idevidKey",
+                                    pkiPath("device.key"), "-engine", "certkeep-file-key"},
+                                   work_ / "agent.err");
+        std::vector<pid_t> clients;
+        // Waiting for the server's answer.
+        ASSERT_TRUE(testing::eventually([&] {
+            clients = childrenOf(agent->pid());
+            return clients.size() == 1 && !server().requests().empty();
+        })) << testing::readFile(work_ / "agent.err");
+        agent->sendSignal(signal);
+        EXPECT_EQ(agent->waitForExit(), -1);
+        EXPECT_TRUE(testing::eventually([&] { return processGone(clients[0]); })) << strsignal(signal);
+        server().clearRequests();
     }
 }
 

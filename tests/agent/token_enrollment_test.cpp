@@ -71,6 +71,54 @@ TEST_F(TokenEnrollment, TheServerSeesTheDeviceCertificateOfTheTokenKey) {
     EXPECT_EQ(requests[0]["body"], json({{"csr", testing::readFile(work_ / "a.csr")}}).dump());
 }
 
+// Servers as found in the field: answers streamed in chunks, and several names
+// on one port, each with its own certificate. The direct enrolment meets them
+// the same way.
+TEST_F(TokenEnrollment, BothVariantsTakeChunkedAnswersAndNameTheServer) {
+    struct Variant {
+        std::string what;
+        std::vector<std::string> identity;
+        std::string client;
+    };
+    const Variant variants[] = {
+        {"engine", {"-idevid", tokenCert(), "-idevidKey", kTokenKey, "-engine", "pkcs11"}, "panel-hsm-0001"},
+        {"direct", {"-idevid", pkiPath("device.pem"), "-idevidKey", pkiPath("device.key")}, "panel-0001"},
+    };
+    struct Setting {
+        std::string what;
+        json answers;
+        std::string host;
+    };
+    const Setting settings[] = {
+        // Chunks of 5 bytes cut the JSON answer, the certificate text and its escaped line ends.
+        {"chunked", {{"chunk_size", 5}}, "127.0.0.1"},
+        // By the name localhost the server shows the certificate for that name; to a
+        // client that sends no name, its other one (valid for 127.0.0.1 only).
+        {"named", {{"choose_certificate_by_name", true}}, "localhost"},
+    };
+    for (const auto& setting : settings) {
+        for (const auto& variant : variants) {
+            server().setAnswers(setting.answers);
+            server().clearRequests();
+            env_["SERVER_HOST"] = setting.host;
+            std::vector<std::string> args{"-enroll", "a.csr"};
+            args.insert(args.end(), variant.identity.begin(), variant.identity.end());
+            const ProcessResult result = runCertkeep(args);
+            const std::string what = setting.what + ", " + variant.what;
+            ASSERT_EQ(result.exitStatus, 0) << what << "\n" << result.err;
+            // The stand-in's own answer: a certificate over the request, signed by its application CA.
+            EXPECT_EQ(result.out.rfind("-----BEGIN CERTIFICATE-----\n", 0), 0u) << what << "\n" << result.out;
+            EXPECT_TRUE(result.out.ends_with("-----END CERTIFICATE-----\n\n")) << what << "\n" << result.out;
+            const auto requests = server().requests();
+            ASSERT_EQ(requests.size(), 1u) << what;
+            EXPECT_EQ(requests[0]["client"], variant.client) << what;
+            EXPECT_EQ(requests[0]["headers"]["Host"].get<std::string>().rfind(setting.host, 0), 0u) << what;
+            // A name is sent (SNI), an address never.
+            EXPECT_EQ(requests[0]["server_name"], setting.host == "localhost" ? json("localhost") : json()) << what;
+        }
+    }
+}
+
 TEST_F(TokenEnrollment, WithoutTheTokenKeyNoEnrolmentIsMade) {
     server().setAnswers({{kEnroll, {{"body", {{"appCert", "-----BEGIN CERTIFICATE-----\nAB\n"}}}}}});
     struct Case {
