@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "agent_test.hpp"
@@ -181,15 +180,6 @@ std::vector<pid_t> childrenOf(pid_t parent) {
     return children;
 }
 
-// Gone, or a zombie that nobody has reaped yet.
-bool processGone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
-
 TEST_F(Enrollment, TheOpensslClientEndsWithTheAgent) {
     server().setAnswers({{kEnroll, {{"body", {{"appCert", "late"}}}, {"delay", 30}}}});
     for (const int signal : {SIGKILL, SIGTERM}) {
@@ -204,7 +194,7 @@ TEST_F(Enrollment, TheOpensslClientEndsWithTheAgent) {
         })) << testing::readFile(work_ / "agent.err");
         agent->sendSignal(signal);
         EXPECT_EQ(agent->waitForExit(), -1);
-        EXPECT_TRUE(testing::eventually([&] { return processGone(clients[0]); })) << strsignal(signal);
+        EXPECT_TRUE(testing::eventually([&] { return testing::processGone(clients[0]); })) << strsignal(signal);
         server().clearRequests();
     }
 }
