@@ -3,6 +3,7 @@
 
 Read from the file itself with objdump:
   - PE32 for i386;
+  - a version resource with the project's version (pe_version.py);
   - exactly one export, GetInterfaceFactory, undecorated;
   - imports from system DLLs only (no MinGW runtime DLL);
   - for each boundary class, the slot count of its table of virtual
@@ -11,14 +12,22 @@ Read from the file itself with objdump:
     size of its parameters after the object: member functions are thiscall,
     the object in ECX and the callee popping the rest.
 
-Usage: check-tavo-dll.py [--objdump PROGRAM] TAVO.dll
+A stripped DLL is checked with the symbols of its separate debug file
+(--symbols TAVO.dll.debug): the names come from there, every byte judged
+from the DLL itself.
+
+Usage: check-tavo-dll.py [--objdump PROGRAM] [--version X.Y.Z] [--symbols FILE] TAVO.dll
 Prints one line per finding and exits 1 when anything is wrong.
 """
 import argparse
+import bisect
+import os
 import re
 import struct
 import subprocess
 import sys
+
+from pe_version import project_version, version_problems
 
 EXPORT = "GetInterfaceFactory"
 
@@ -120,19 +129,38 @@ class Image:
         return any(start <= address < start + size for start, size, _, code in self.sections.values() if code)
 
 
-def disassembly(objdump, dll):
-    """Function start address -> its instructions, as (address, text)."""
+def disassembly(objdump, dll, starts=()):
+    """Function start address -> its instructions, as (address, text). A
+    function starts at each symbol objdump shows, and at each of `starts`
+    (the symbols of a stripped DLL's debug file)."""
     functions = {}
     current = None
+    starts = set(starts)
     for line in run(objdump, "-d", "--no-show-raw-insn", "-j", ".text", dll).splitlines():
         header = re.match(r"^([0-9a-f]+) <.*>:$", line)
         if header:
             current = functions.setdefault(int(header.group(1), 16), [])
             continue
         m = re.match(r"^\s*([0-9a-f]+):\s+(.*)$", line)
-        if m and current is not None:
-            current.append((int(m.group(1), 16), m.group(2).strip()))
+        if m:
+            address = int(m.group(1), 16)
+            if address in starts:
+                current = functions.setdefault(address, [])
+            if current is not None:
+                current.append((address, m.group(2).strip()))
     return functions
+
+
+class Names(dict):
+    """Address -> symbol name, which also names the symbol an address falls in."""
+
+    def __init__(self, by_address):
+        super().__init__(by_address)
+        self.order = sorted(by_address)
+
+    def containing(self, address):
+        i = bisect.bisect_right(self.order, address)
+        return self[self.order[i - 1]] if i else ""
 
 
 def popped_bytes(functions, names, address, table, depth=0):
@@ -150,7 +178,8 @@ def popped_bytes(functions, names, address, table, depth=0):
     for _, text in body:
         load = re.match(r"mov\s+(?:0x([0-9a-f]+))?\(%e[a-z]{2}\),%(e[a-z]{2})$", text)
         ret = re.match(r"ret[lw]?\s*(?:\$0x([0-9a-f]+))?\s*$", text)
-        direct = re.match(r"jmp\s+([0-9a-f]+) <([^>+]*)", text)
+        # "jmp 68101234 <name+0x5>", or "jmp 0x68101234" in a stripped DLL
+        direct = re.match(r"jmp\s+(?:0x)?([0-9a-f]+)(?: <([^>+]*))?", text)
         through_slot = re.match(r"jmp\s+\*(?:0x([0-9a-f]+))?\(%e[a-z]{2}\)$", text)
         through_register = re.match(r"jmp\s+\*%(e[a-z]{2})$", text)
         offset = None
@@ -161,7 +190,8 @@ def popped_bytes(functions, names, address, table, depth=0):
             pops.add(int(ret.group(1), 16) if ret.group(1) else 0)
         elif direct:
             jump = int(direct.group(1), 16)
-            if not address <= jump < end and not direct.group(2).endswith(".cold"):
+            label = direct.group(2) or names.containing(jump)
+            if not address <= jump < end and ".cold" not in label:
                 target = jump
         elif through_slot:
             offset = int(through_slot.group(1) or "0", 16)
@@ -246,14 +276,23 @@ def check_table(image, names, by_name, functions, class_name, slot_count, requir
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
+    parser.add_argument("--version", default=project_version(), help="the project's version (default: CMakeLists.txt's)")
+    parser.add_argument("--symbols", help="the DLL's separate debug file, for a stripped DLL")
     parser.add_argument("dll")
     arguments = parser.parse_args()
 
     check_headers(arguments.objdump, arguments.dll)
+    for problem in version_problems(arguments.dll, arguments.version, os.path.basename(arguments.dll)):
+        fail(problem)
     section_table = sections(arguments.objdump, arguments.dll)
-    names, by_name = symbols(arguments.objdump, arguments.dll, section_table)
+    symbol_file = arguments.symbols or arguments.dll
+    by_address, by_name = symbols(arguments.objdump, symbol_file, sections(arguments.objdump, symbol_file))
+    if not by_name:
+        fail("no symbols in %s (a stripped DLL needs --symbols)" % symbol_file)
+    names = Names(by_address)
     image = Image(arguments.dll, section_table)
-    functions = disassembly(arguments.objdump, arguments.dll)
+    starts = [address for address in names.order if image.is_code(address)] if arguments.symbols else ()
+    functions = disassembly(arguments.objdump, arguments.dll, starts)
     for class_name, count in CONCRETE_TABLES.items():
         check_table(image, names, by_name, functions, class_name, count, True)
     for class_name, count in ABSTRACT_TABLES.items():
