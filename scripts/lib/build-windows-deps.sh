@@ -9,6 +9,9 @@
 # by its version, the compiler's version and this recipe's, and is reused
 # from there; the cache lives outside the clone (lib/windows-cache.sh).
 #
+# OpenSSL and curl keep their licence texts and source version in
+# PREFIX/share/licenses/NAME for the release packages.
+#
 # Prints one line per library, "TRIPLE NAME PREFIX", and lists the prefixes
 # in deps/TRIPLE/find-roots.txt in the cache, where the toolchain files find
 # them. Progress goes to stderr. JOBS sets the parallel jobs (default: nproc).
@@ -129,6 +132,40 @@ fill_cache() {
   log "built $(basename "$dest") in $((SECONDS - start)) s"
 }
 
+# --- licence texts -----------------------------------------------------------
+# The release packages ship the licence texts of what is linked in, as the
+# source package carries them: its licence files and Debian's copyright file
+# go into PREFIX/share/licenses/PACKAGE, with the source version built.
+licences_dir() { echo "$1/share/licenses/$2"; }  # PREFIX PACKAGE
+
+keep_licences() {  # SOURCE PREFIX PACKAGE VERSION
+  local dir file
+  dir="$(licences_dir "$2" "$3")"
+  mkdir -p "$dir.partial"
+  for file in "$1"/LICENSE* "$1"/COPYING* "$1"/debian/copyright; do
+    if [ -f "$file" ]; then cp "$file" "$dir.partial/$(basename "$file")"; fi
+  done
+  echo "$4" >"$dir.partial/source-version"
+  rm -rf "$dir"
+  mv "$dir.partial" "$dir"
+}
+
+# A build cached before the licence texts were kept gets them from the same
+# source package version, fetched once more.
+fetch_licences() {  # PREFIX PACKAGE VERSION
+  if [ -d "$(licences_dir "$1" "$2")" ]; then return 0; fi
+  prepare_sources
+  local work="$1.licences"
+  fetch_source "$2" "$3" "$work" || fail "the archive no longer serves $2 $3 for its licence texts"
+  keep_licences "$work/source" "$1" "$2" "$3"
+  rm -rf "$work"
+}
+
+ensure_licences() {  # PREFIX PACKAGE VERSION
+  if [ -d "$(licences_dir "$1" "$2")" ]; then return 0; fi
+  with_cache_lock "$1.lock" fetch_licences "$@"
+}
+
 # build_from_debian_source TRIPLE PACKAGE BINARY KEY_SUFFIX BUILDER [ARGS]:
 # builds the source package at the version of the installed BINARY package;
 # when the archive no longer serves that version, the newest one it does
@@ -138,12 +175,18 @@ fill_cache() {
 build_from_debian_source() {
   local triple="$1" package="$2" binary="$3" suffix="$4" builder="$5"
   shift 5
-  local wanted link
+  local wanted link version dest status
   wanted="$(installed_version "$binary" source:Version)"
   link="$windows_cache/deps/$triple/$package-$wanted$suffix"
-  if [ -d "$link" ]; then readlink -f "$link"; return 0; fi
+  if [ -d "$link" ]; then
+    dest="$(readlink -f "$link")"
+    version="$(basename "$dest")"
+    version="${version#"$package-"}"
+    ensure_licences "$dest" "$package" "${version%"$suffix"}"
+    echo "$dest"
+    return 0
+  fi
   prepare_sources
-  local version dest status
   for version in "$wanted" $(source_versions "$package" | grep -vxF "$wanted"); do
     status=0
     dest="$(cached_build "$triple" "$package" "$version$suffix" \
@@ -153,6 +196,7 @@ build_from_debian_source() {
         log "warning: $package $wanted is not served by the archive; built $version instead"
         ln -sfn "$(basename "$dest")" "$link"
       fi
+      ensure_licences "$dest" "$package" "$version"
       echo "$dest"
       return 0
     fi
@@ -169,7 +213,7 @@ fetch_and_build() {  # PREFIX WORK PACKAGE VERSION BUILDER [ARGS]
     log "the archive does not serve $package $version"
     return "$not_served"
   fi
-  "$builder" "$prefix" "$work/source" "$@"
+  "$builder" "$prefix" "$work/source" "$@" && keep_licences "$work/source" "$prefix" "$package" "$version"
 }
 
 # --- the builds -------------------------------------------------------------
