@@ -23,6 +23,7 @@ constexpr const char* kUsageAfterDefault =
     "  --json             one JSON object per command result; --models and --types as JSON\n"
     "  --models           list the model families and exit\n"
     "  --types NAME       list the memory types of model family NAME and exit\n"
+    "  --version          show this program's version and the plug-in's own identity\n"
     "  -h, --help         show this text\n"
     "\n"
     "Without -c the commands come from standard input, or, on a terminal, from an\n"
@@ -69,6 +70,7 @@ const FlagOption kFlagOptions[] = {
     {"--models", "", [](HostOptions& o) { o.action = HostAction::ListModels; }},
     {"--json", "", [](HostOptions& o) { o.json = true; }},
     {"--help", "-h", [](HostOptions& o) { o.action = HostAction::Help; }},
+    {"--version", "", [](HostOptions& o) { o.action = HostAction::Version; }},
 };
 
 bool Names(std::string_view argument, std::string_view longName, std::string_view shortName) {
@@ -117,7 +119,7 @@ ParsedOptions ParseHostOptions(int argc, const char* const* argv) {
         }
         listOrBrowse = listOrBrowse || options.action == HostAction::ListModels || options.action == HostAction::Browse;
     }
-    if (options.action == HostAction::Help) {
+    if (options.action == HostAction::Help || options.action == HostAction::Version) {
         return parsed;
     }
     if (listOrBrowse && !options.commands.empty()) {

@@ -14,6 +14,7 @@
 #include "PanelStateFile.h"
 #include "TagBrowser.h"
 #include "TagListCheck.h"
+#include "VersionReport.h"
 
 namespace {
 
@@ -56,6 +57,20 @@ int Browse(const tavo::host::HostOptions& options) {
                                          {"memoryTypes", tavo::host::MemoryTypesJson(*family)}};
     std::fputs(options.json ? (json.dump(kJsonIndent) + "\n").c_str() : tavo::host::MemoryTypesTable(*family).c_str(),
                stdout);
+    return kExitDone;
+}
+
+std::string PluginPath(const tavo::host::HostOptions& options) {
+    return options.pluginPath.empty() ? tavo::host::DefaultPluginPath() : options.pluginPath;
+}
+
+int ShowVersion(const tavo::host::HostOptions& options) {
+    std::string text;
+    std::string error;
+    if (!tavo::host::VersionReport(PluginPath(options), text, error)) {
+        return Fail(error);
+    }
+    std::fputs(text.c_str(), stdout);
     return kExitDone;
 }
 
@@ -108,6 +123,8 @@ int main(int argc, char** argv) {
     case tavo::host::HostAction::Help:
         std::fputs(tavo::host::UsageText().c_str(), stdout);
         return kExitDone;
+    case tavo::host::HostAction::Version:
+        return ShowVersion(parsed.options);
     case tavo::host::HostAction::ListModels:
     case tavo::host::HostAction::Browse:
         return Browse(parsed.options);

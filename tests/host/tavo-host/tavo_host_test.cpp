@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProjectVersion.h"
 #include "host_process.h"
 
 namespace tavo::testing {
@@ -104,6 +105,19 @@ TEST(TavoHost, HelpNamesTheOptionsAndTheDefaultModel) {
                              "--types NAME", "--json"}) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     }
+}
+
+TEST(TavoHost, VersionNamesTheProgramAndThePluginsOwnIdentity) {
+    const HostRun run = RunHost({"--version"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = OutputLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[0], std::string("tavo-host ") + TAVO_PROJECT_VERSION);
+    EXPECT_TRUE(lines[1].ends_with(": protocol TAVO v.217 (System Variables)")) << lines[1];
+
+    const HostRun notAPlugin = RunHost({"--version", "--plugin", NOT_A_PLUGIN_PATH});
+    EXPECT_EQ(notAPlugin.exitStatus, 1);
+    EXPECT_NE(notAPlugin.err.find("does not export GetInterfaceFactory"), std::string::npos) << notAPlugin.err;
 }
 
 TEST(TavoHost, ListsTheModelFamilies) {
