@@ -1,10 +1,13 @@
 #pragma once
 // Ctrl-C as a request to the console rather than the end of the program:
-// while an InterruptCatcher lives, SIGINT only raises a flag, and calls it
-// interrupts are not restarted, so that a waiting read or poll returns at
-// once. Catchers nest; each restores what it found.
+// while an InterruptCatcher lives, Ctrl-C only raises a flag, and a wait in
+// WaitForInput returns at once. Catchers nest; each restores what it found.
+// Platform halves: Interrupts_posix.cpp (SIGINT), Interrupts_windows.cpp
+// (the console's control handler).
 
-#include <csignal>
+#include <chrono>
+#include <memory>
+#include <optional>
 
 namespace tavo::host {
 
@@ -16,7 +19,8 @@ public:
     InterruptCatcher& operator=(const InterruptCatcher&) = delete;
 
 private:
-    struct sigaction previous_ = {};
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
 };
 
 // True once for each Ctrl-C since the last call.
@@ -25,9 +29,8 @@ bool TakeInterrupt();
 // held back (InterruptsHeldBack).
 void DiscardInterrupts();
 
-// SIGINT held back while the object lives, except inside a wait that
-// passes Unblocked() (ppoll), so that a Ctrl-C cannot slip in between the
-// test of the flag and the wait.
+// Ctrl-C held back while the object lives, except inside WaitForInput, so
+// that it cannot slip in between the test of the flag and the wait.
 class InterruptsHeldBack {
 public:
     InterruptsHeldBack();
@@ -35,12 +38,18 @@ public:
     InterruptsHeldBack(const InterruptsHeldBack&) = delete;
     InterruptsHeldBack& operator=(const InterruptsHeldBack&) = delete;
 
-    // The mask to wait under: SIGINT let through.
-    const sigset_t* Unblocked() const { return &unblocked_; }
-
 private:
-    sigset_t previous_;
-    sigset_t unblocked_;
+    friend struct HeldBackAccess;
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
 };
+
+enum class WaitResult { Readable, Interrupted, TimedOut, Failed };
+
+// Waits until `descriptor` has input (-1: no input is waited for), a Ctrl-C
+// comes or `timeout` passes (none: no limit). On Windows only Ctrl-C and the
+// time end the wait.
+WaitResult WaitForInput(int descriptor, std::optional<std::chrono::nanoseconds> timeout,
+                        const InterruptsHeldBack& held);
 
 }  // namespace tavo::host

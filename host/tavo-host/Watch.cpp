@@ -1,7 +1,5 @@
 #include "Watch.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -50,7 +48,11 @@ std::int64_t HostClockMs() {
 std::string LocalClockText(std::int64_t ms) {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &seconds);
+#else
     localtime_r(&seconds, &local);
+#endif
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>(ms % 1000));
@@ -103,10 +105,8 @@ bool WaitUntil(Clock::time_point deadline, WatchInput* input, const InterruptsHe
             return true;
         }
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
-        const timespec timeout{static_cast<std::time_t>(left.count() / 1000000000),
-                               static_cast<long>(left.count() % 1000000000)};
-        pollfd terminal{input != nullptr ? input->Descriptor() : -1, POLLIN, 0};
-        if (ppoll(&terminal, input != nullptr ? 1 : 0, &timeout, held.Unblocked()) > 0 && input != nullptr) {
+        if (WaitForInput(input != nullptr ? input->Descriptor() : -1, left, held) == WaitResult::Readable &&
+            input != nullptr) {
             input->Readable();
         }
     }

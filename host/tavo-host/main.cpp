@@ -1,8 +1,6 @@
 // tavo-host: a stand-in for the HMI runtime. It loads the TAVO plug-in with
 // the dynamic loader, sets up one panel on the simulated device services and
 // runs the protocol's service console; it also browses the model families.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -99,7 +97,7 @@ int RunConsole(const tavo::host::HostOptions& options) {
     bool allDone = true;
     if (!options.commands.empty()) {
         allDone = console.RunLines(options.commands);
-    } else if (isatty(STDIN_FILENO) == 0) {
+    } else if (!tavo::host::StandardInputIsInteractive()) {
         allDone = console.RunStream(stdin);
     } else {
         std::printf("TAVO on a simulated %s panel. Type help for the commands, quit to leave.\n",

@@ -63,12 +63,16 @@ static int failures = 0;
 
 typedef TavoGetInterfaceFactoryFn GetInterfaceFactoryFn;
 
+/* The library under test: the build's own, or the file named on the command
+ * line (the DLL as shipped). */
+extern const char* tavo_library_path;
+
 /* Loads the library and resolves its export; null (after a message) on failure. */
 static GetInterfaceFactoryFn LoadExport(void** handle) {
     GetInterfaceFactoryFn export_function;
 #ifdef _WIN32
     FARPROC symbol;
-    *handle = (void*)LoadLibraryA(TAVO_LIBRARY_PATH);
+    *handle = (void*)LoadLibraryA(tavo_library_path);
     if (*handle == NULL) {
         fprintf(stderr, "LoadLibrary failed: error %lu\n", (unsigned long)GetLastError());
         return NULL;
@@ -76,7 +80,7 @@ static GetInterfaceFactoryFn LoadExport(void** handle) {
     symbol = GetProcAddress((HMODULE)*handle, TAVO_EXPORT_NAME);
 #else
     void* symbol;
-    *handle = dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    *handle = dlopen(tavo_library_path, RTLD_NOW | RTLD_LOCAL);
     if (*handle == NULL) {
         fprintf(stderr, "dlopen failed: %s\n", dlerror());
         return NULL;
@@ -105,10 +109,14 @@ static inline bool UnloadLibrary(void* handle) {
 /* Whether the library is still mapped into the process. */
 static inline bool LibraryStillLoaded(void) {
 #ifdef _WIN32
-    const char* name = strrchr(TAVO_LIBRARY_PATH, '/');
-    return GetModuleHandleA(name != NULL ? name + 1 : TAVO_LIBRARY_PATH) != NULL;
+    const char* name = tavo_library_path;
+    const char* part;
+    for (part = tavo_library_path; *part != '\0'; ++part) {
+        if (*part == '/' || *part == '\\') name = part + 1;
+    }
+    return GetModuleHandleA(name) != NULL;
 #else
-    void* handle = dlopen(TAVO_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+    void* handle = dlopen(tavo_library_path, RTLD_NOW | RTLD_NOLOAD);
     if (handle != NULL) dlclose(handle);
     return handle != NULL;
 #endif
