@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
-# Builds the release artefacts into one folder (default build/artefacts):
-#   TAVO.dll       the plug-in for 32-bit Windows, after its binary check
-#   libTAVO.so     the plug-in for Linux
-#   certkeep       the certificate agent for Linux
-#   certkeep.exe   the agent for 64-bit Windows, after its binary check
-# Usage: scripts/build-release.sh [FOLDER]
+# Builds the release and packs it into one folder (default build/packages):
+#   tavo-V-win32.zip, certkeep-V-win64.zip       what a panel maker installs
+#   tavo-V-linux-x86_64.tar.gz, certkeep-V-linux-x86_64.tar.gz
+#   symbols-V-win32.zip, symbols-V-win64.zip, symbols-V-linux-x86_64.tar.gz
+#   SHA256SUMS, manifest.json
+# (V: the project's version). The shipped binaries are stripped; their debug
+# information is in the symbols archives. Then the folder is checked
+# (scripts/lib/check-release.py): checksums, manifest, stripped binaries, the
+# binary checks of TAVO.dll and certkeep.exe.
+#
+# Usage: scripts/build-release.sh [--from-ci] [FOLDER]
+#   --from-ci  build nothing: pack what CI's own build folders hold
+#              (build/default for Linux, build/windows-i686, build/windows-x64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${1:-build/artefacts}"
-mkdir -p "$out"
 
-# build PRESET TARGET...: configures a preset and builds the targets.
-build() {
-  cmake --preset "$1" >/dev/null
-  cmake --build "build/$1" --target "${@:2}"
-}
+linux=build/release
+if [ "${1:-}" = --from-ci ]; then
+  shift
+  linux=build/default
+else
+  build() {  # PRESET TARGET...
+    cmake --preset "$1" >/dev/null
+    cmake --build "build/$1" --target "${@:2}"
+  }
+  bash scripts/lib/build-windows-deps.sh i686 x86_64 >/dev/null
+  build windows-i686 TAVO tavo-host
+  build windows-x64 certkeep
+  build release TAVO certkeep
+fi
+out="${1:-build/packages}"
 
-bash scripts/lib/build-windows-deps.sh i686 x86_64 >/dev/null
-build windows-i686 TAVO
-python3 scripts/lib/check-tavo-dll.py --objdump i686-w64-mingw32-objdump build/windows-i686/plugin/TAVO.dll
-cp build/windows-i686/plugin/TAVO.dll "$out/"
-
-build release TAVO certkeep
-cp build/release/plugin/libTAVO.so build/release/agent/certkeep "$out/"
-
-build windows-x64 certkeep
-python3 scripts/lib/check-certkeep-exe.py --objdump x86_64-w64-mingw32-objdump build/windows-x64/agent/certkeep.exe
-cp build/windows-x64/agent/certkeep.exe "$out/"
-ls -l "$out"
+python3 scripts/lib/package-release.py --linux-build "$linux" \
+  --win32-build build/windows-i686 --win64-build build/windows-x64 "$out"
+python3 scripts/lib/check-release.py "$out"

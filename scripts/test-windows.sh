@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Windows part of CI: GoogleTest built with both MinGW-w64 toolchains
-# (and static OpenSSL and libcurl for 64-bit Windows), TAVO.dll for 32-bit
-# Windows with its binary check, and for 64-bit Windows the plug-in's test
-# programs, certkeep.exe with its binary check and the agent's test programs,
-# each run once under Wine. The 32-bit
-# slot tests, which run under emulation for many minutes, have their own
-# script (scripts/test-windows-i686-slots.sh). Prints the time of each step.
+# (and static OpenSSL and libcurl for 64-bit Windows), TAVO.dll, tavo-host.exe
+# and the C slot program for 32-bit Windows with the DLL's binary check, and
+# for 64-bit Windows the plug-in's test programs, certkeep.exe with its binary
+# check and the agent's test programs, each run once under Wine. The 32-bit
+# programs run under emulation in the release step (scripts/test-release.sh),
+# as shipped. Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

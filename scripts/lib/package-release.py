@@ -163,10 +163,16 @@ class Libraries:
                                     ["libmingwex.a", "libmingw32.a", "libwinpthread.a"])
 
     def _nlohmann_json(self, build):
+        # Found through its CMake files, or (cross-built) its header.
         directory = build.cache.get("nlohmann_json_DIR")
-        if not directory:
-            sys.exit("package-release: %s names no nlohmann_json_DIR" % build.folder)
-        package, version = debian_package_of(os.path.realpath(directory))
+        header = build.cache.get("NLOHMANN_JSON_HOST_INCLUDE_DIR")
+        if directory:
+            used = os.path.join(os.path.realpath(directory), "nlohmann_jsonConfig.cmake")
+        elif header:
+            used = os.path.join(os.path.realpath(header), "nlohmann", "json.hpp")
+        else:
+            sys.exit("package-release: %s names no nlohmann-json" % build.folder)
+        package, version = debian_package_of(used)
         return {"name": "JSON for Modern C++ (nlohmann-json, header-only)", "version": version,
                 "source": "Debian package " + package, "texts": copyright_text(package)}
 
@@ -301,7 +307,7 @@ def main():
 
     # package name -> (build, binaries, extra files, text folder, archive suffix)
     packages = [
-        ("tavo-%s-win32" % version, win32, [("plugin", "TAVO.dll"), ("host/tavo-host", "tavo-host.exe")],
+        ("tavo-%s-win32" % version, win32, [("plugin", "TAVO.dll"), ("plugin", "tavo-host.exe")],
          [SAMPLE_PANEL], "tavo", ".zip"),
         ("certkeep-%s-win64" % version, win64, [("agent", "certkeep.exe")],
          [os.path.join(PACKAGING, "certkeep", n) for n in ("example.env", "tunnel-example.conf")], "certkeep", ".zip"),
