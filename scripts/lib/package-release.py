@@ -22,6 +22,7 @@ prefix by build-windows-deps.sh).
 Usage: package-release.py --linux-build DIR --win32-build DIR --win64-build DIR OUT
 """
 import argparse
+import glob
 import hashlib
 import io
 import json
@@ -77,7 +78,14 @@ class Build:
                 m = re.match(r"^([A-Za-z0-9_]+):[A-Z]+=(.*)$", line.rstrip("\n"))
                 if m:
                     self.cache[m.group(1)] = m.group(2)
-        self.compiler = self.cache["CMAKE_CXX_COMPILER"]
+        # The compiler CMake found, as it records it (a toolchain file's
+        # compiler is not in the cache).
+        self.compiler = self.cache.get("CMAKE_CXX_COMPILER")
+        for recorded in glob.glob(os.path.join(folder, "CMakeFiles", "*", "CMakeCXXCompiler.cmake")):
+            with open(recorded) as f:
+                found = re.search(r'^set\(CMAKE_CXX_COMPILER "([^"]+)"\)', f.read(), re.MULTILINE)
+            if found:
+                self.compiler = found.group(1)
         self.objcopy = self.cache["CMAKE_OBJCOPY"]
 
     def path(self, *parts):
@@ -150,8 +158,13 @@ class Libraries:
             packages[package] = version
         texts = []
         for package in sorted(packages):
-            texts += copyright_text(package)
-        return {"name": name, "version": " ".join("%s %s" % item for item in sorted(packages.items())),
+            for origin, text in copyright_text(package):
+                # The compiler's packages share one copyright file and the licences it names.
+                if all(text != seen for _, seen in texts):
+                    texts.append((origin, text))
+        versions = sorted(set(packages.values()))
+        return {"name": name,
+                "version": versions[0] if len(versions) == 1 else " ".join("%s %s" % p for p in sorted(packages.items())),
                 "source": "Debian packages " + ", ".join(sorted(packages)), "texts": texts}
 
     def _gcc_runtime(self, build):
