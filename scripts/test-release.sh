@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CI's release step, after the Windows builds (scripts/test-windows.sh):
+# The release step for CI, after the Windows builds (scripts/test-windows.sh):
 # packs and checks the release from CI's own build folders, without a second
 # build (scripts/build-release.sh --from-ci), then runs the shipped 32-bit
 # binaries as a 32-bit Windows host does, under 32-bit Wine through qemu, one
