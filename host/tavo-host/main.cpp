@@ -58,10 +58,6 @@ int Browse(const tavo::host::HostOptions& options) {
     return kExitDone;
 }
 
-std::string PluginPath(const tavo::host::HostOptions& options) {
-    return options.pluginPath.empty() ? tavo::host::DefaultPluginPath() : options.pluginPath;
-}
-
 int ShowVersion(const tavo::host::HostOptions& options) {
     std::string text;
     std::string error;
