@@ -42,9 +42,19 @@ for source in "${sources[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   if [ -d "fuzz/corpus/$name" ]; then seeds=("fuzz/corpus/$name"); fi
-  echo "fuzzing $name for ${seconds}s"
+  # A target's .options file (the [libfuzzer] section's "name = value"
+  # lines, as OSS-Fuzz writes them) adds flags, such as a larger max_len.
+  options=()
+  if [ -f "${source%.cpp}.options" ]; then
+    while IFS= read -r line; do
+      if [[ "$line" =~ ^[[:space:]]*([a-z_]+)[[:space:]]*=[[:space:]]*([^[:space:]]+) ]]; then
+        options+=("-${BASH_REMATCH[1]}=${BASH_REMATCH[2]}")
+      fi
+    done <"${source%.cpp}.options"
+  fi
+  echo "fuzzing $name for ${seconds}s ${options[*]}"
   if ! "build/fuzz/${source%.cpp}" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$artifacts/$name-" "$corpus" "${seeds[@]}" >"$work/log" 2>&1; then
+      "${options[@]}" -artifact_prefix="$artifacts/$name-" "$corpus" "${seeds[@]}" >"$work/log" 2>&1; then
     cat "$work/log"
     rm -rf "$work"
     exit 1
