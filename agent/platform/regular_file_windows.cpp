@@ -6,6 +6,10 @@
 
 namespace certkeep::platform {
 
+namespace {
+constexpr const char* kNoSuchFile = "No such file or directory";
+}  // namespace
+
 Expected<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit, ReadFailure* failure) {
     const auto fail = [&](ReadFailure kind, Error error) -> Expected<std::string> {
         if (failure != nullptr) *failure = kind;
@@ -16,8 +20,12 @@ Expected<std::string> readRegularFile(const std::filesystem::path& path, std::si
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-        return fail(missing ? ReadFailure::Missing : ReadFailure::Other, windowsError("open", path.string(), code));
+        // A missing file reads as the C runtime (and the agent before this
+        // reader) has always put it, so operators see one text on every system.
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+            return fail(ReadFailure::Missing, Error("open " + path.string() + ": " + kNoSuchFile));
+        }
+        return fail(ReadFailure::Other, windowsError("open", path.string(), code));
     }
     const auto closeAndFail = [&](ReadFailure kind, Error error) {
         CloseHandle(file);
