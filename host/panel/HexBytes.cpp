@@ -2,9 +2,7 @@
 
 namespace tavo::sim {
 
-namespace {
-
-int DigitValue(char c) {
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -16,8 +14,6 @@ int DigitValue(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::string HexText(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -35,8 +31,8 @@ bool ParseHexBytes(std::string_view digits, std::span<std::uint8_t> bytes) {
         return false;
     }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int high = DigitValue(digits[2 * i]);
-        const int low = DigitValue(digits[2 * i + 1]);
+        const int high = HexDigitValue(digits[2 * i]);
+        const int low = HexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0) {
             return false;
         }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "HexBytes.h"
+
 namespace tavo::host {
 
 namespace {
@@ -39,17 +41,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return 99;
+// Whether `c` is a digit of the base (at most 16).
+bool IsDigitOf(char c, int base) {
+    const int value = sim::HexDigitValue(c);
+    return value >= 0 && value < base;
 }
 
 // A number read the way the runtime reads it: blanks, a sign, then digits of
@@ -73,18 +68,18 @@ NumberReading ReadNumber(std::string_view text, bool automaticBase) {
     }
     int base = 10;
     if (automaticBase && at < text.size() && text[at] == '0') {
-        if (at + 2 < text.size() && (text[at + 1] == 'x' || text[at + 1] == 'X') && DigitValue(text[at + 2]) < 16) {
+        if (at + 2 < text.size() && (text[at + 1] == 'x' || text[at + 1] == 'X') && IsDigitOf(text[at + 2], 16)) {
             base = 16;
             at += 2;
         } else {
             base = 8;
-            reading.octal = at + 1 < text.size() && DigitValue(text[at + 1]) < 8;
+            reading.octal = at + 1 < text.size() && IsDigitOf(text[at + 1], 8);
         }
     }
     constexpr std::int64_t kSaturated = INT64_MAX / 16;
-    for (; at < text.size() && DigitValue(text[at]) < base; ++at) {
+    for (; at < text.size() && IsDigitOf(text[at], base); ++at) {
         reading.hasDigits = true;
-        reading.value = std::min(reading.value * base + DigitValue(text[at]), kSaturated);
+        reading.value = std::min(reading.value * base + sim::HexDigitValue(text[at]), kSaturated);
     }
     reading.value = negative ? -reading.value : reading.value;
     reading.rest = text.substr(at);
