@@ -1,6 +1,8 @@
 # Fails when an include runs against the layering of the sources:
 #  - a folder of plugin/ includes a folder of plugin/ that does not lie below
 #    it (or anything outside plugin/, such as host/ or agent/ headers);
+#  - plugin/boundary/, the contract, holds a source file: it is headers only,
+#    so that a host that uses it links none of the library's code;
 #  - agent/ includes a folder of plugin/;
 #  - a folder of host/, bench/ or tests/ includes a folder of plugin/ that it
 #    may not reach (the table `reach` below); a host reaches the plug-in only
@@ -14,13 +16,15 @@ cmake_minimum_required(VERSION 3.25)
 # The folders each folder of plugin/ may include besides itself.
 set(below_support)
 set(below_boundary)
+set(below_hostlink boundary)
 set(below_catalogue boundary)
 set(below_config support)
 set(below_tags support boundary)
-set(below_framework tags config support boundary)
-set(below_sysvars framework config tags catalogue support boundary)
-set(below_entry sysvars framework config tags catalogue support boundary)
-set(plugin_folders support boundary catalogue config tags framework sysvars entry)
+set(below_framework tags config support hostlink boundary)
+set(below_sysvars framework config tags catalogue support hostlink boundary)
+set(below_module hostlink boundary)
+set(below_entry module sysvars framework config tags catalogue support hostlink boundary)
+set(plugin_folders support boundary hostlink catalogue config tags framework sysvars module entry)
 
 # The plug-in folders that the sources under each folder of host/, bench/
 # and tests/ may include: "folder=plugin folders", ALL for every one. The
@@ -65,6 +69,9 @@ foreach(source IN LISTS plugin_sources)
   if(NOT folder IN_LIST plugin_folders)
     list(APPEND violations "plugin/${source}: plugin/${folder}/ has no place in the layering")
     continue()
+  endif()
+  if(folder STREQUAL "boundary" AND source MATCHES "\\.(c|cpp)$")
+    list(APPEND violations "plugin/${source}: boundary/ is the contract, headers only")
   endif()
   quoted_includes(${SOURCE_ROOT}/plugin/${source} paths)
   foreach(path IN LISTS paths)

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "SimulatedPanel.h"
-#include "boundary/BoundaryHandle.h"
 #include "boundary/IProtocol.h"
 #include "fuzz_support.h"
+#include "hostlink/BoundaryHandle.h"
 #include "support/SplitTrimmed.h"
 #include "sysvars/Protocol_TAVO.h"
 

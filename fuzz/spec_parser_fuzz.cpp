@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "boundary/BoundaryHandle.h"
 #include "fuzz_support.h"
+#include "hostlink/BoundaryHandle.h"
 #include "sysvars/Catalogue.h"
 #include "sysvars/Tag_TAVO.h"
 #include "tags/DataTypes.h"

@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "ProtocolSetup.h"
+#include "catalogue/CatalogueIdentity.h"
 
 namespace tavo::host {
 
 namespace {
 
-constexpr const char* kProtocolName = "TAVO";
+using catalogue::kProtocolName;
 
 // Status words 0..7 and the extra word, as the runtime reports them: each
 // word its own number, so that the status variables can be told apart.

@@ -4,13 +4,14 @@
 #include "ProjectVersion.h"
 #include "boundary/IProtocol.h"
 #include "boundary/IProtocolFactory.h"
+#include "catalogue/CatalogueIdentity.h"
 
 namespace tavo::host {
 
 namespace {
 
 constexpr const char* kProgramName = "tavo-host ";
-constexpr const char* kProtocolName = "TAVO";
+using catalogue::kProtocolName;
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 

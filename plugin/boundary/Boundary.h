@@ -3,8 +3,8 @@
 // the interface factory, the protocol module, the protocol factory, the
 // protocol and tag interfaces, the Control codes, the data-type codes, the
 // export's name and type, the device services the host hands over and the
-// calling convention of every slot. The other headers of this folder are the
-// library's own implementation of the factories and the module.
+// calling convention of every slot. This folder holds the contract and
+// nothing else; the library's own module and factories are in module/.
 
 #include "boundary/CallingConvention.h"
 #include "boundary/ControlCode.h"

@@ -12,11 +12,11 @@
 // Rules that keep the table layout identical for every compiler:
 //  - interfaces have protected non-virtual destructors, so `delete` through
 //    an interface does not compile; release objects through Destroy (see
-//    BoundaryHandle.h);
+//    the library's hostlink/BoundaryHandle.h);
 //  - no class declares a virtual destructor: in a class that adds slots it
 //    would take table entries in the middle of the chain, and in a final
 //    class it would append two hidden entries after the last slot; a final
-//    class destroys itself in Destroy (DestroyObject.h);
+//    class destroys itself in Destroy (hostlink/DestroyObject.h);
 //  - no overloaded virtual functions in one interface, single inheritance,
 //    no class returned by value from a virtual function, no exception
 //    crosses the boundary;

@@ -1,6 +1,7 @@
 #pragma once
-// The protocol interface family, IProtocol to IProtocol7: 92 operations that
-// the host calls by slot position (slot 0 is IInterface::Destroy).
+// The protocol interface family, IProtocol to IProtocol7 (slots 0 to 80),
+// and the slots 81 to 91 that the framework classes append: 92 operations
+// that the host calls by slot position (slot 0 is IInterface::Destroy).
 //
 // Contract:
 //  - Each version derives from the previous one and appends; never insert an
@@ -32,6 +33,7 @@
 //    slots is not the library's; their opaque arguments are pointer-sized.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "boundary/CallingConvention.h"
 #include "boundary/ControlCode.h"
@@ -213,5 +215,61 @@ public:
 protected:
     ~IProtocol7() = default;
 };
+
+// Slots 81 to 83, which the framework's ProtocolBase adds after IProtocol7.
+class IProtocolBaseSlots : public IProtocol7 {
+public:
+    // A new tag from the specification, owned by the caller and not listed
+    // by the protocol; null (and the reason in the error state) when the
+    // specification is refused.
+    virtual ITag* TAVO_SLOT_CALL NewTag(const char* specification) = 0;                        // slot 81
+    virtual std::int32_t TAVO_SLOT_CALL GetMaxTime(std::int32_t argument) = 0;                 // slot 82
+    // The names of the specification's fields, ended by a null entry; owned
+    // by the protocol.
+    virtual const char* const* TAVO_SLOT_CALL GetSpecFieldNames() = 0;                         // slot 83
+
+protected:
+    ~IProtocolBaseSlots() = default;
+};
+
+// Slots 84 to 91, which the framework's ProtgenProtocol adds after its base
+// class ProtocolBase. A template over that base, because the base is the
+// library's own class (it adds slots 81 to 83 and nothing else): the slots
+// land directly after the base's, whatever it holds. A host sees the whole
+// table as IProtocolSlots.
+template <class ProtocolBaseClass>
+class IProtgenProtocolSlots : public ProtocolBaseClass {
+    static_assert(std::is_base_of_v<IProtocolBaseSlots, ProtocolBaseClass>, "slots 84 to 91 follow slot 83");
+
+public:
+    // The natural items one request may carry for this tag, reading or writing.
+    virtual std::int32_t TAVO_SLOT_CALL GetMaxElementsPerRequest(ITag* tag, bool write) = 0;  // slot 84
+    // The bits one request may carry for this tag, reading or writing.
+    virtual std::int32_t TAVO_SLOT_CALL GetMaxBitsPerRequest(ITag* tag, bool write) = 0;      // slot 85
+    // Whether ReadArrayItem and WriteArrayItem reach one element alone.
+    virtual bool TAVO_SLOT_CALL SupportsItemAccess() = 0;                                      // slot 86
+    // data and buffer: `count` natural items of the tag's memory type in
+    // device bytes, from item `index` on.
+    virtual bool TAVO_SLOT_CALL WriteElements(ITag* tag, std::int32_t index, const void* data,
+                                              std::int32_t count) = 0;                         // slot 87
+    virtual bool TAVO_SLOT_CALL ReadElements(ITag* tag, std::int32_t index, void* buffer,
+                                             std::int32_t count) = 0;                          // slot 88
+    // data and buffer: the bytes that `bitCount` bits span, from bit
+    // `bitAddress` of the tag's memory type.
+    virtual bool TAVO_SLOT_CALL WriteBitsRaw(ITag* tag, std::int32_t bitAddress, const void* data,
+                                             std::int32_t bitCount) = 0;                       // slot 89
+    virtual bool TAVO_SLOT_CALL ReadBitsRaw(ITag* tag, std::int32_t bitAddress, void* buffer,
+                                            std::int32_t bitCount) = 0;                        // slot 90
+    // buffer: the raw data of the `count` tags one after another; results:
+    // one code per tag, 1 for success.
+    virtual bool TAVO_SLOT_CALL ReadDatagram(ITag** tags, std::int32_t count, void* buffer,
+                                             std::int32_t* results) = 0;                       // slot 91
+
+protected:
+    ~IProtgenProtocolSlots() = default;
+};
+
+// All 92 slots, as a host calls them.
+using IProtocolSlots = IProtgenProtocolSlots<IProtocolBaseSlots>;
 
 }  // namespace tavo

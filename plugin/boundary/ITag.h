@@ -3,9 +3,10 @@
 //
 // Slot order is binding (the host calls by position). Slot 0 is the deleting
 // destructor realised as Destroy(flags), as for every boundary object
-// (IInterface.h); TagBase adds slots 12 and 13 and ProtgenTag slots 14 and
-// 15, so neither may declare a virtual destructor. Every slot uses the
-// calling convention of CallingConvention.h.
+// (IInterface.h). ITag holds slots 0 to 11; the library's tag classes append
+// slots 12 and 13 (ITagBaseSlots) and 14 and 15 (IProtgenTagSlots), so none
+// of them may declare a virtual destructor. Every slot uses the calling
+// convention of CallingConvention.h.
 //
 // Ownership: tags made by a protocol's CreateTag belong to the protocol; a
 // tag made by NewTag or Clone belongs to the caller, who releases it through
@@ -22,6 +23,7 @@
 //    the bits from BitOffset() on span.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "boundary/CallingConvention.h"
 
@@ -38,7 +40,7 @@ public:
     virtual std::int32_t TAVO_SLOT_CALL BitOffset() const = 0;                  // slot 3
     // The zero-terminated specification text the tag was made from.
     virtual const char* TAVO_SLOT_CALL Specification() const = 0;               // slot 4
-    // Data-type code (tags/DataTypes.h).
+    // Data-type code (DataTypeCodes.h).
     virtual std::int32_t TAVO_SLOT_CALL DataType() const = 0;                   // slot 5
     virtual std::int32_t TAVO_SLOT_CALL Size() const = 0;                       // slot 6
     // Data-type code of one element of an array type; 0 for other types.
@@ -59,5 +61,41 @@ public:
 protected:
     ~ITag() = default;
 };
+
+// Slots 12 and 13, which the library's TagBase adds after ITag.
+class ITagBaseSlots : public ITag {
+public:
+    // The conversion behind Convert (slot 9), with the same arguments.
+    virtual bool TAVO_SLOT_CALL ConvertValue(const void* source, void* target, bool toDevice) = 0;  // slot 12
+    // Applies the value modifier `name` to the value in `buffer`; false when
+    // it does not apply.
+    virtual bool TAVO_SLOT_CALL ApplyModifier(void* buffer, const char* name, bool toDevice) = 0;  // slot 13
+
+protected:
+    ~ITagBaseSlots() = default;
+};
+
+// Slots 14 and 15, which the library's ProtgenTag adds after its base class
+// TagBase: a template over that base, as the base is the library's own class
+// (it adds slots 12 and 13 and nothing else). A host sees the whole table as
+// ITagSlots.
+template <class TagBaseClass>
+class IProtgenTagSlots : public TagBaseClass {
+    static_assert(std::is_base_of_v<ITagBaseSlots, TagBaseClass>, "slots 14 and 15 follow slot 13");
+
+public:
+    // Hook for memory types whose device bytes need a transformation of
+    // their own; false when the conversion must fail.
+    virtual bool TAVO_SLOT_CALL DeviceTransform(void* buffer, bool toDevice) = 0;  // slot 14
+    // Turns an array tag into the scalar tag of element `item`; false, and no
+    // change, when the tag has no element type. Meant for a clone.
+    virtual bool TAVO_SLOT_CALL SelectItem(std::int32_t item) = 0;  // slot 15
+
+protected:
+    ~IProtgenTagSlots() = default;
+};
+
+// All 16 slots, as a host calls them.
+using ITagSlots = IProtgenTagSlots<ITagBaseSlots>;
 
 }  // namespace tavo

@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "boundary/Export.h"
-#include "boundary/InterfaceFactory.h"
-#include "boundary/NameMatch.h"
+#include "hostlink/NameMatch.h"
+#include "module/InterfaceFactory.h"
 #include "sysvars/Protocol_TAVO.h"
 
 #ifdef _WIN32

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "boundary/HostObjectCalls.h"
-#include "boundary/HostServices.h"
 #include "framework/ProtocolBase.h"
+#include "hostlink/HostObjectCalls.h"
+#include "hostlink/HostServices.h"
 
 namespace tavo {
 

@@ -1,6 +1,6 @@
 #include "framework/ProtgenProtocol.h"
 
-#include "boundary/NameMatch.h"
+#include "hostlink/NameMatch.h"
 
 namespace tavo {
 

@@ -4,7 +4,8 @@
 // WriteElements, supplied by the concrete protocol), and answers the grouping
 // questions from the tag's address and its memory type.
 //
-// It adds slots 84 to 91 and therefore has no virtual destructor either.
+// It adds slots 84 to 91 (declared in boundary/IProtocol.h as
+// IProtgenProtocolSlots) and therefore has no virtual destructor either.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace tavo {
 
-class ProtgenProtocol : public ProtocolBase {
+class ProtgenProtocol : public IProtgenProtocolSlots<ProtocolBase> {
 public:
     IInterface* QueryInterface(const char* name) override;
     // ProtocolBase's, then the scratch space grows to what the new tag's
@@ -46,15 +47,14 @@ public:
     bool ReadArrayItem(ITag* tag, std::int32_t item, void* value) override;
     bool WriteArrayItem(ITag* tag, std::int32_t item, const void* value) override;
 
-    // Slots 84 to 91.
-    virtual std::int32_t GetMaxElementsPerRequest(ITag* tag, bool write);                     // slot 84
-    virtual std::int32_t GetMaxBitsPerRequest(ITag* tag, bool write);                         // slot 85
-    virtual bool SupportsItemAccess();                                                        // slot 86
-    virtual bool WriteElements(ITag* tag, std::int32_t index, const void* data, std::int32_t count) = 0;  // slot 87
-    virtual bool ReadElements(ITag* tag, std::int32_t index, void* buffer, std::int32_t count) = 0;       // slot 88
-    virtual bool WriteBitsRaw(ITag* tag, std::int32_t bitAddress, const void* data, std::int32_t bitCount);  // slot 89
-    virtual bool ReadBitsRaw(ITag* tag, std::int32_t bitAddress, void* buffer, std::int32_t bitCount);      // slot 90
-    virtual bool ReadDatagram(ITag** tags, std::int32_t count, void* buffer, std::int32_t* results);       // slot 91
+    // IProtgenProtocolSlots: WriteElements (slot 87) and ReadElements
+    // (slot 88) are left to the concrete protocol.
+    std::int32_t GetMaxElementsPerRequest(ITag* tag, bool write) override;                     // slot 84
+    std::int32_t GetMaxBitsPerRequest(ITag* tag, bool write) override;                         // slot 85
+    bool SupportsItemAccess() override;                                                        // slot 86
+    bool WriteBitsRaw(ITag* tag, std::int32_t bitAddress, const void* data, std::int32_t bitCount) override;  // slot 89
+    bool ReadBitsRaw(ITag* tag, std::int32_t bitAddress, void* buffer, std::int32_t bitCount) override;      // slot 90
+    bool ReadDatagram(ITag** tags, std::int32_t count, void* buffer, std::int32_t* results) override;       // slot 91
 
     // Applies the memory type's byte swaps to a raw device buffer; false after
     // recording the error when the buffer does not fit a swap.

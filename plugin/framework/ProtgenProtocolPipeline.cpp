@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 
-#include "boundary/BoundaryHandle.h"
 #include "framework/NaturalItems.h"
 #include "framework/ProtgenProtocol.h"
+#include "hostlink/BoundaryHandle.h"
 #include "support/RarelyCalled.h"
 #include "support/WorkBuffer.h"
 #include "tags/TagHelpers.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "boundary/BoundaryHandle.h"
-#include "boundary/NameMatch.h"
 #include "framework/InfoText.h"
 #include "framework/ServiceConsole.h"
+#include "hostlink/BoundaryHandle.h"
+#include "hostlink/NameMatch.h"
 #include "support/BoundedText.h"
 #include "tags/TagHelpers.h"
 #include "tags/TimeStamp.h"

@@ -3,8 +3,9 @@
 // keeps the state that every protocol shares (the tags it owns, the last
 // error and the instance name) and gives every slot its framework default.
 //
-// It adds slots 81 to 83 and therefore has no virtual destructor; the final
-// protocol class implements Destroy (boundary/DestroyObject.h). The protected
+// It adds slots 81 to 83 (declared in boundary/IProtocol.h as
+// IProtocolBaseSlots) and therefore has no virtual destructor; the final
+// protocol class implements Destroy (hostlink/DestroyObject.h). The protected
 // destructor destroys every listed tag.
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 
 namespace tavo {
 
-class ProtocolBase : public IProtocol7 {
+class ProtocolBase : public IProtocolBaseSlots {
 public:
     ProtocolBase(const ProtocolBase&) = delete;
     ProtocolBase& operator=(const ProtocolBase&) = delete;
@@ -109,10 +110,9 @@ public:
     bool WriteArrayItem(ITag* tag, std::int32_t item, const void* value) override;
     bool ReadBitsStamped(ITag* tag, void* buffer, std::int32_t bitCount, TimeStampMs* time) override;
 
-    // Slots 81 to 83.
-    virtual ITag* NewTag(const char* specification) = 0;                       // slot 81
-    virtual std::int32_t GetMaxTime(std::int32_t argument) = 0;                // slot 82
-    virtual const char* const* GetSpecFieldNames();                            // slot 83
+    // IProtocolBaseSlots: NewTag (slot 81) and GetMaxTime (slot 82) are
+    // left to the concrete protocol.
+    const char* const* GetSpecFieldNames() override;                           // slot 83
 
     // Error state: replaces the last code and text. Never throws: when
     // memory runs out the text is cut to the room the state already has.

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "boundary/HostObjectCalls.h"
 #include "boundary/ITag.h"
 #include "catalogue/ModelFacts.h"
 #include "config/ConfigParser.h"
+#include "hostlink/HostObjectCalls.h"
 #include "sysvars/DeviceVariableLists.h"
 #include "sysvars/ElementRules.h"
 #include "sysvars/StatusBlock.h"

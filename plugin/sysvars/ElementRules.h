@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "boundary/DeviceServices.h"
-#include "boundary/HostObjectCalls.h"
 #include "framework/ProtocolBase.h"
+#include "hostlink/HostObjectCalls.h"
 #include "sysvars/ElementHandler.h"
 #include "sysvars/ElementTexts.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "boundary/HostObjectCalls.h"
+#include "hostlink/HostObjectCalls.h"
 #include "sysvars/DeviceVariableLists.h"
 #include "sysvars/ElementRules.h"
 

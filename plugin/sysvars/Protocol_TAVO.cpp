@@ -1,7 +1,7 @@
 #include "sysvars/Protocol_TAVO.h"
 
-#include "boundary/DestroyObject.h"
-#include "boundary/NameMatch.h"
+#include "hostlink/DestroyObject.h"
+#include "hostlink/NameMatch.h"
 
 namespace tavo {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "boundary/DestroyObject.h"
+#include "hostlink/DestroyObject.h"
 
 namespace tavo {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "boundary/HostObjectCalls.h"
 #include "catalogue/DescriptionBlock.h"
 #include "catalogue/ModelFacts.h"
 #include "framework/ConsoleText.h"
 #include "framework/ServiceConsole.h"
+#include "hostlink/HostObjectCalls.h"
 #include "sysvars/ElementRules.h"
 #include "sysvars/ElementTexts.h"
 #include "sysvars/Protocol_TAVO.h"
@@ -77,7 +77,7 @@ bool Help(const TavoConsoleCall& call) {
 }
 
 // The device services and their service objects are the host's (see
-// boundary/HostObjectCalls.h).
+// hostlink/HostObjectCalls.h).
 TAVO_CALLS_HOST_OBJECTS bool GetMobileState(const TavoConsoleCall& call) {
     DeviceServices* device = call.protocol.GetDeviceServices();
     if (device == nullptr) {

@@ -2,7 +2,7 @@
 // the host's status words.
 #include <cstring>
 
-#include "boundary/HostObjectCalls.h"
+#include "hostlink/HostObjectCalls.h"
 #include "sysvars/Protocol_TAVO.h"
 #include "sysvars/StatusBlock.h"
 

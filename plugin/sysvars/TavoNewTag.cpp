@@ -1,8 +1,8 @@
 // Making Protocol_TAVO's tags from tag specifications.
 #include <new>
 
-#include "boundary/BoundaryHandle.h"
 #include "config/NodeParams.h"
+#include "hostlink/BoundaryHandle.h"
 #include "sysvars/Protocol_TAVO.h"
 #include "sysvars/Tag_TAVO.h"
 

@@ -3,8 +3,9 @@
 // type and the references into the catalogue, with the addressing built on
 // them.
 //
-// Adds slots 14 (DeviceTransform) and 15 (SelectItem) after TagBase's, so it
-// declares no virtual destructor; the final tag class destroys the object.
+// Adds slots 14 (DeviceTransform) and 15 (SelectItem) after TagBase's, as
+// declared in boundary/ITag.h (IProtgenTagSlots), so it declares no virtual
+// destructor; the final tag class destroys the object.
 // The memory type and model family are not owned: the catalogue outlives
 // every tag made from it.
 
@@ -20,7 +21,7 @@ namespace tavo {
 inline constexpr const char* kIndexOutOfRange = "Index out of range";
 inline constexpr const char* kSubindexInvalid = "Subindex invalid";
 
-class ProtgenTag : public TagBase {
+class ProtgenTag : public IProtgenTagSlots<TagBase> {
 public:
     std::int32_t ByteOffset() const override;                                    // slot 2
     std::int32_t BitOffset() const override;                                     // slot 3
@@ -32,8 +33,8 @@ public:
     bool IsReadOnly() const override;                                            // slot 10
     bool IsWriteOnly() const override;                                           // slot 11
     bool ConvertValue(const void* source, void* target, bool toDevice) override; // slot 12
-    virtual bool DeviceTransform(void* buffer, bool toDevice);                   // slot 14
-    virtual bool SelectItem(std::int32_t item);                                  // slot 15
+    bool DeviceTransform(void* buffer, bool toDevice) override;                  // slot 14
+    bool SelectItem(std::int32_t item) override;                                 // slot 15
 
     // Sets index and subindex from an address field ("index[.subindex]") and
     // checks them against the memory type, including that the data ends

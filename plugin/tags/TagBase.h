@@ -2,8 +2,9 @@
 // TagBase: the value modifiers, the error text, and the conversion between
 // device bytes and the host's value.
 //
-// Adds slots 12 (ConvertValue) and 13 (ApplyModifier) after ITag's, so it
-// declares no virtual destructor (see boundary/IInterface.h); the final
+// Adds slots 12 (ConvertValue) and 13 (ApplyModifier) after ITag's, as
+// declared in boundary/ITag.h (ITagBaseSlots), so it declares no virtual
+// destructor (see boundary/IInterface.h); the final
 // class of a chain destroys the object through slot 0.
 
 #include <cstddef>
@@ -19,14 +20,14 @@ namespace tavo {
 // Prefix of the error text left by a modifier that could not be applied.
 inline constexpr const char* kConversionErrorAt = "Conversion error at: ";
 
-class TagBase : public ITag {
+class TagBase : public ITagBaseSlots {
 public:
     std::int32_t StorageSize() const override;                                    // slot 8
     bool Convert(const void* source, void* target, bool toDevice) override;       // slot 9
     bool IsReadOnly() const override;                                             // slot 10
     bool IsWriteOnly() const override;                                            // slot 11
-    virtual bool ConvertValue(const void* source, void* target, bool toDevice);   // slot 12
-    virtual bool ApplyModifier(void* buffer, const char* name, bool toDevice);    // slot 13
+    bool ConvertValue(const void* source, void* target, bool toDevice) override;  // slot 12
+    bool ApplyModifier(void* buffer, const char* name, bool toDevice) override;   // slot 13
 
     // Sets aside the working space that converting this tag's value needs
     // beyond the stack, so that conversions never allocate; call it once the

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "boundary/DestroyObject.h"
 #include "framework/ProtgenProtocol.h"
+#include "hostlink/DestroyObject.h"
 #include "tags/DataTypes.h"
 #include "tags/MemoryType.h"
 #include "tags/ProtgenTag.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "boundary/DestroyObject.h"
 #include "boundary/ITag.h"
+#include "hostlink/DestroyObject.h"
 
 namespace tavo::testing {
 

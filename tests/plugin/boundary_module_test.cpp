@@ -6,8 +6,8 @@
 
 #include "HostFactory.h"
 #include "host_service_names.h"
-#include "boundary/HostServices.h"
-#include "boundary/ProtModule.h"
+#include "hostlink/HostServices.h"
+#include "module/ProtModule.h"
 
 namespace tavo {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "boundary/DestroyObject.h"
-#include "boundary/HostServices.h"
 #include "framework/ProtocolBase.h"
+#include "hostlink/DestroyObject.h"
+#include "hostlink/HostServices.h"
 
 namespace tavo {
 namespace {

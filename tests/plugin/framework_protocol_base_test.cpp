@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "FakeTag.h"
-#include "boundary/BoundaryHandle.h"
-#include "boundary/DestroyObject.h"
 #include "framework/ProtgenProtocol.h"
 #include "framework/ProtocolBase.h"
+#include "hostlink/BoundaryHandle.h"
+#include "hostlink/DestroyObject.h"
 #include "tags/TimeStamp.h"
 
 namespace tavo {

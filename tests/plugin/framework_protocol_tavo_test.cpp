@@ -1,7 +1,7 @@
 // Protocol_TAVO's constant answers.
 #include <gtest/gtest.h>
 
-#include "boundary/BoundaryHandle.h"
+#include "hostlink/BoundaryHandle.h"
 #include "sysvars/Protocol_TAVO.h"
 
 namespace tavo {

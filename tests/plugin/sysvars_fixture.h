@@ -10,7 +10,7 @@
 
 #include "ProtocolSetup.h"
 #include "SimulatedPanel.h"
-#include "boundary/BoundaryHandle.h"
+#include "hostlink/BoundaryHandle.h"
 #include "sysvars/Protocol_TAVO.h"
 
 namespace tavo::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "boundary/BoundaryHandle.h"
+#include "hostlink/BoundaryHandle.h"
 #include "sysvars/Protocol_TAVO.h"
 #include "sysvars/Tag_TAVO.h"
 #include "tags/DataTypes.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "boundary/BoundaryHandle.h"
+#include "hostlink/BoundaryHandle.h"
 #include "sysvars/Tag_TAVO.h"
 #include "tags/DataTypes.h"
 #include "tags/TagCatalogue.h"

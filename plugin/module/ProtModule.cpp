@@ -1,8 +1,8 @@
-#include "boundary/ProtModule.h"
+#include "module/ProtModule.h"
 
-#include "boundary/HostObjectCalls.h"
-#include "boundary/HostServices.h"
-#include "boundary/NameMatch.h"
+#include "hostlink/HostObjectCalls.h"
+#include "hostlink/HostServices.h"
+#include "hostlink/NameMatch.h"
 
 namespace tavo {
 

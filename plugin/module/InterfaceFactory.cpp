@@ -1,6 +1,6 @@
-#include "boundary/InterfaceFactory.h"
+#include "module/InterfaceFactory.h"
 
-#include "boundary/NameMatch.h"
+#include "hostlink/NameMatch.h"
 
 namespace tavo {
 

@@ -1,4 +1,4 @@
-#include "boundary/HostServices.h"
+#include "hostlink/HostServices.h"
 
 namespace tavo {
 

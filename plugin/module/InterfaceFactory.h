@@ -5,8 +5,8 @@
 // then the protocol factory.
 
 #include "boundary/IInterfaceFactory.h"
-#include "boundary/ProtModule.h"
-#include "boundary/ProtocolFactory.h"
+#include "module/ProtModule.h"
+#include "module/ProtocolFactory.h"
 
 namespace tavo {
 

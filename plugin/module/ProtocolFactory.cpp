@@ -1,7 +1,7 @@
-#include "boundary/ProtocolFactory.h"
+#include "module/ProtocolFactory.h"
 
 #include "boundary/IProtocol.h"
-#include "boundary/NameMatch.h"
+#include "hostlink/NameMatch.h"
 
 namespace tavo {
 
