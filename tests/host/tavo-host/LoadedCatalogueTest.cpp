@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host_process.h"
+#include "HostProcess.h"
 
 namespace tavo::testing {
 namespace {
