@@ -10,14 +10,6 @@
 namespace tavo::testing {
 namespace {
 
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> objects;
-    for (const std::string& line : OutputLines(out)) {
-        objects.push_back(nlohmann::json::parse(line));
-    }
-    return objects;
-}
-
 TEST(TavoHostConsole, TheReadmeSessionWorksOnTheDefaultModel) {
     const HostRun run = RunHost(WithCommands({}, {"get T2?0?int", "set D1?0?int 7200", "read D1?0?int",
                                                   "get N5?0?string-16", R"(set N5?0?string-16 "press line 3")",

@@ -111,6 +111,14 @@ std::vector<std::string> OutputLines(const std::string& out) {
     return lines;
 }
 
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+    std::vector<nlohmann::json> objects;
+    for (const std::string& line : OutputLines(out)) {
+        objects.push_back(nlohmann::json::parse(line));
+    }
+    return objects;
+}
+
 std::vector<std::string> WithCommands(std::vector<std::string> arguments, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         arguments.push_back("-c");

@@ -2,6 +2,7 @@
 // Running the built tavo-host as a child process: with arguments and a
 // standard input, or on a pseudo-terminal.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ HostRun RunHost(const std::vector<std::string>& arguments, const std::string& in
 
 // The lines of an output, without their line feeds.
 std::vector<std::string> OutputLines(const std::string& out);
+
+// The objects of a --json output, one a line.
+std::vector<nlohmann::json> JsonLines(const std::string& out);
 
 // `arguments` followed by -c LINE for each line.
 std::vector<std::string> WithCommands(std::vector<std::string> arguments, const std::vector<std::string>& lines);

@@ -132,6 +132,30 @@ TEST(TavoHost, ListsTheModelFamilies) {
     const auto families = nlohmann::json::parse(json.out);
     ASSERT_EQ(families.size(), 36u);
     EXPECT_EQ(families[6], (nlohmann::json{{"name", "Gostel"}, {"memoryTypes", 1}}));
+
+    // The list is tavo-host's own; the loaded library must agree with it:
+    // configured for each family, it makes a tag of the first memory type
+    // listed for it, and no description-block warning says otherwise.
+    std::vector<std::string> commands;
+    for (const auto& family : families) {
+        const std::string name = family["name"];
+        const HostRun types = RunHost({"--types", name, "--json"});
+        const auto listed = nlohmann::json::parse(types.out)["memoryTypes"];
+        ASSERT_EQ(listed.size(), family["memoryTypes"].get<std::size_t>()) << name;
+        if (!listed.empty()) {
+            commands.push_back("model " + name);
+            commands.push_back("get " + listed[0]["name"].get<std::string>() + "?" +
+                               std::to_string(listed[0]["minIndex"].get<int>()) + "?" +
+                               listed[0]["naturalType"].get<std::string>());
+        }
+    }
+    const HostRun loaded = RunHost(WithCommands({"--json"}, commands));
+    EXPECT_EQ(loaded.err, "");
+    const std::vector<nlohmann::json> results = JsonLines(loaded.out);
+    ASSERT_EQ(results.size(), commands.size()) << loaded.out;
+    for (const auto& result : results) {
+        EXPECT_EQ(result.value("/error/text"_json_pointer, "").find("Can't access"), std::string::npos) << result;
+    }
 }
 
 TEST(TavoHost, BrowsesTheMemoryTypesOfAFamily) {
@@ -158,6 +182,26 @@ TEST(TavoHost, BrowsesTheMemoryTypesOfAFamily) {
     EXPECT_EQ(retentive["maxIndex"], 16383);
     EXPECT_EQ(retentive["readOnly"], false);
     EXPECT_EQ(retentive["maxReadElements"], 16384);
+
+    // What is listed holds in the loaded library: RET_MEM's last index, and
+    // the access of Mirtel's write-only and read-only types.
+    const auto errorText = [](const nlohmann::json& result) { return result.value("/error/text"_json_pointer, ""); };
+    const std::vector<nlohmann::json> onGostel = JsonLines(
+        RunHost(WithCommands({"--model", "Gostel", "--json"},
+                             {"set RET_MEM?16383?unsignedByte 1", "get RET_MEM?16384?unsignedByte"}))
+            .out);
+    ASSERT_EQ(onGostel.size(), 2u);
+    EXPECT_EQ(onGostel[0]["ok"], true) << onGostel[0];
+    EXPECT_EQ(errorText(onGostel[1]), "Tag URI error: RET_MEM?16384?unsignedByte - Index out of range");
+    const std::vector<nlohmann::json> onMirtel = JsonLines(
+        RunHost(WithCommands({"--model", "Mirtel", "--json"},
+                             {"set XCE?0?boolean 1", "get XCE?0?boolean", "get XCS?0?int", "set XCS?0?int 1"}))
+            .out);
+    ASSERT_EQ(onMirtel.size(), 4u);
+    EXPECT_EQ(onMirtel[0]["ok"], true) << onMirtel[0];
+    EXPECT_EQ(errorText(onMirtel[1]), "unknown memory type");
+    EXPECT_EQ(onMirtel[2]["ok"], true) << onMirtel[2];
+    EXPECT_EQ(errorText(onMirtel[3]), "writing to read_only type");
 }
 
 }  // namespace

@@ -63,9 +63,9 @@ const SpecCase kSpecCases[] = {
     {"Gostel", "RET_MEM?10.7?boolean", ""},
     {"Gostel", "RET_MEM?10.8?boolean", "Subindex invalid"},
     {"Gostel", "RET_MEM?0.1?byte", "Subindex invalid"},
-    {"Gostel", "RET_MEM?0.4294967296?byte", "Subindex invalid"},          // would wrap to 0
-    {"Gostel", "RET_MEM?10.4294967299?boolean", "Subindex invalid"},      // would wrap to 3
-    {"Test", "OBJ?0.1?object", "Subindex invalid"},  // element size 0: no elements to select
+    {"Gostel", "RET_MEM?0.4294967296?byte", "Subindex invalid"},      // would wrap to 0
+    {"Gostel", "RET_MEM?10.4294967299?boolean", "Subindex invalid"},  // would wrap to 3
+    {"Test", "OBJ?0.1?object", "Subindex invalid"},                   // element size 0: no elements to select
     {"Test", "OBJ?0.0?object", ""},
     {"Gostel", "RET_MEM?0.1?object", "Subindex invalid"},
     {"Gostel", "RET_MEM?0?object", "not allowed icom type"},
