@@ -1,7 +1,7 @@
 // certkeep: obtains, enrols and monitors the panel's certificates.
 
-#include "agent_main.hpp"
-#include "platform/standard_streams.hpp"
+#include "AgentMain.hpp"
+#include "platform/StandardStreams.hpp"
 
 int main(int argc, char** argv) {
     certkeep::platform::useByteExactStandardStreams();

@@ -1,0 +1,68 @@
+#include "AgentState.hpp"
+
+#include "FileIo.hpp"
+#include "Format.hpp"
+#include "Log.hpp"
+
+namespace certkeep {
+namespace {
+
+constexpr std::string_view kInvalidStatusFile = "Invalid status.json, recreating: %v";
+constexpr std::string_view kFailedStatusWrite = "Failed to write status file: %v";
+
+}  // namespace
+
+std::span<const FieldRef<Status>> Status::fields() {
+    using R = Status;
+    static const FieldRef<R> kTable[] = {
+        {"cert_status", &R::cert_status},
+        {"dev_verified", &R::dev_verified},
+        {"app_cert_status", &R::app_cert_status},
+        {"sw_cert_status", &R::sw_cert_status},
+        {"server_cert_status", &R::server_cert_status},
+        {"qs_server_status", &R::qs_server_status},
+    };
+    return kTable;
+}
+
+std::string encodeStatus(const Status& status) { return json_detail::dump(toJson(status), 2); }
+
+MaybeError AgentState::updateStatusJSON(std::int64_t certStatus) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    MaybeError failure = writeStatusFile(certStatus);
+    if (failure) logPrintf(kFailedStatusWrite, {*failure});
+    return failure;
+}
+
+MaybeError AgentState::writeStatusFile(std::int64_t certStatus) {
+    platform::ReadFailure readFailure = platform::ReadFailure::None;
+    const Expected<std::string> previous = readWholeFile(statusFile_, &readFailure);
+    switch (readFailure) {
+    case platform::ReadFailure::None:
+        if (auto decoded = decodeRecord<Status>(*previous); !decoded) logPrintf(kInvalidStatusFile, {decoded.error()});
+        break;
+    case platform::ReadFailure::Missing: break;
+    // A pipe, a device or an oversized file cannot hold a status: it is replaced like invalid content.
+    case platform::ReadFailure::NotRegular:
+    case platform::ReadFailure::TooLarge: logPrintf(kInvalidStatusFile, {previous.error()}); break;
+    case platform::ReadFailure::Other: return previous.error();
+    }
+    Status status;
+    const bool reachable = fields_.QS_server_status_var;
+    status.cert_status = reachable ? certStatus : kStatusServerUnreachable;
+    status.dev_verified = fields_.Device_verified;
+    status.app_cert_status = reachable ? fields_.App_cert_status_var : kCertUnknown;
+    status.sw_cert_status = reachable ? fields_.Sw_cert_status_var : kCertUnknown;
+    status.server_cert_status = reachable ? fields_.Server_cert_status_var : kCertUnknown;
+    status.qs_server_status = reachable;
+    return platform::atomicWrite(statusFile_, encodeStatus(status), platform::FileAccess::PublicRead, rename_);
+}
+
+AgentState& agentState() {
+    static AgentState state;
+    return state;
+}
+
+MaybeError updateStatusJSON(std::int64_t certStatus) { return agentState().updateStatusJSON(certStatus); }
+
+}  // namespace certkeep

@@ -1,0 +1,50 @@
+#include "Daemon.hpp"
+
+#include <thread>
+
+#include "DaemonLock.hpp"
+#include "Log.hpp"
+#include "Monitor.hpp"
+#include "platform/Process.hpp"
+#include "platform/TerminationSignal.hpp"
+
+namespace certkeep {
+namespace {
+
+constexpr std::string_view kStartedMonitoring = "Started monitoring certificates...";
+
+std::string bracketedList(const std::vector<std::string>& items) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : " ") + items[i];
+    return text + "]";
+}
+
+// Passes until the quit signal; the first one at once.
+void monitoringLoop(Monitor& monitor, OneShotSignal& quit) {
+    while (!quit.raised()) {
+        if (!monitor.runPass()) platform::endProcess(0);
+        if (quit.waitFor(kPassInterval)) break;
+    }
+    monitor.stopTunnel();
+}
+
+}  // namespace
+
+void runDaemon(const std::vector<std::string>& monitoredCerts, const std::string& stunnel, const std::string& gwip) {
+    holdDaemonLock();
+    logPrintln({kStartedMonitoring, bracketedList(monitoredCerts), stunnel});
+    platform::prepareTerminationSignals();  // before any thread starts
+
+    AgentState& state = agentState();
+    // Both live until the process ends; the loop may be inside a pass when a signal arrives.
+    static Monitor monitor(DaemonSettings{monitoredCerts, stunnel, gwip}, realPassHooks(state), state);
+    static OneShotSignal quit;
+    std::thread([] { monitoringLoop(monitor, quit); }).detach();
+
+    platform::waitForTerminationSignal();
+    monitor.shutDown();
+    quit.raise();
+    platform::endProcess(0);
+}
+
+}  // namespace certkeep

@@ -1,9 +1,0 @@
-#include "file_io.hpp"
-
-namespace certkeep {
-
-Expected<std::string> readWholeFile(const std::filesystem::path& path, platform::ReadFailure* failure) {
-    return platform::readRegularFile(path, kMaxReadFileSize, failure);
-}
-
-}  // namespace certkeep

@@ -1,0 +1,12 @@
+#include "platform/LocalTime.hpp"
+
+namespace certkeep::platform {
+
+std::tm localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace certkeep::platform
