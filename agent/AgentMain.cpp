@@ -37,12 +37,9 @@ int runAgent(int argc, char** argv) {
     defineFlags(flags, values);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     switch (flags.parse(args, std::cerr)) {
-    case FlagSet::Outcome::HelpRequested:
-        return 0;
-    case FlagSet::Outcome::Invalid:
-        return kExitUsage;
-    case FlagSet::Outcome::Parsed:
-        break;
+    case FlagSet::Outcome::HelpRequested: return 0;
+    case FlagSet::Outcome::Invalid: return kExitUsage;
+    case FlagSet::Outcome::Parsed: break;
     }
     std::visit(CommandRunner{}, chooseCommand(values));
     return 0;

@@ -13,8 +13,8 @@ namespace certkeep {
 
 struct CertKind {
     std::string_view fragment;
-    unsigned bit;                           // in the pass mask of valid kinds
-    std::int64_t AgentFields::*state;       // the server's last answer for the kind
+    unsigned bit;                      // in the pass mask of valid kinds
+    std::int64_t AgentFields::*state;  // the server's last answer for the kind
 };
 
 inline constexpr unsigned kAppCertBit = 1;

@@ -27,8 +27,10 @@ bool isIpAddress(const std::string& host) {
 
 std::vector<std::string> opensslArguments(const EngineClientSettings& s) {
     std::vector<std::string> args{
-        "s_client", "-quiet", "-ign_eof", "-connect", s.host + ":" + s.port, "-cert", s.certFile, "-key",
-        s.keyReference, "-keyform", "engine", "-engine", s.engine, "-ignore_critical", "-verify", "2",
+        "s_client", "-quiet",   "-ign_eof", "-connect",         s.host + ":" + s.port,
+        "-cert",    s.certFile, "-key",     s.keyReference,     "-keyform",
+        "engine",   "-engine",  s.engine,   "-ignore_critical", "-verify",
+        "2",
     };
     // An address is matched against the certificate's IP entries, a name against its DNS names.
     const bool address = isIpAddress(s.host);

@@ -9,13 +9,13 @@
 #include "Format.hpp"
 #include "Log.hpp"
 #include "Pem.hpp"
-#include "platform/Environment.hpp"
-#include "platform/Process.hpp"
 #include "ProcessMessages.hpp"
 #include "RawAnswer.hpp"
 #include "ServerClient.hpp"
 #include "SilenceTimer.hpp"
 #include "WireRecords.hpp"
+#include "platform/Environment.hpp"
+#include "platform/Process.hpp"
 
 namespace certkeep {
 namespace {
@@ -112,9 +112,8 @@ void handleEnrollCertWithOpensslEngine(const std::string& csrFileName, const std
     const std::string body = encodeCompact(EnrollCertRequest{csr});
     const std::string host = platform::getEnv("SERVER_HOST");
 
-    platform::Process openssl(
-        kOpensslProgram,
-        opensslArguments({host, platform::getEnv("SERVER_PORT"), idevidCertFile, idevidKeyFile, engine}));
+    platform::Process openssl(kOpensslProgram, opensslArguments({host, platform::getEnv("SERVER_PORT"), idevidCertFile,
+                                                                 idevidKeyFile, engine}));
     openssl.setStdin(enrollRequestText(host, body));
     // Never left connected to the server without the agent, however the agent ends.
     openssl.endWithAgent();
@@ -145,7 +144,8 @@ void handleEnrollCertWithOpensslEngine(const std::string& csrFileName, const std
     silence.stop();
     errorCopier.finish();
     outputCopier.finish();
-    if (ended && silence.fired()) fatalf(kFailedRunOpenssl, {formatMessage(kNoOutputFor, {describeLimit(silenceLimit)})});
+    if (ended && silence.fired())
+        fatalf(kFailedRunOpenssl, {formatMessage(kNoOutputFor, {describeLimit(silenceLimit)})});
     if (ended) fatalf(kFailedRunOpenssl, {*ended});
 
     const RawAnswer answer = splitRawAnswer(output);

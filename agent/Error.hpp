@@ -31,7 +31,7 @@ using MaybeError = std::optional<Error>;
 template <class T>
 class Expected {
 public:
-    Expected(T value) : content_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    Expected(T value) : content_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
     Expected(Error error) : content_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
     bool ok() const { return std::holds_alternative<T>(content_); }

@@ -25,9 +25,9 @@ struct BooleanSpelling {
 
 // The spellings a switch value may take.
 constexpr std::array kBooleanSpellings{
-    BooleanSpelling{"1", true},     BooleanSpelling{"t", true},      BooleanSpelling{"T", true},
-    BooleanSpelling{"true", true},  BooleanSpelling{"TRUE", true},   BooleanSpelling{"True", true},
-    BooleanSpelling{"0", false},    BooleanSpelling{"f", false},     BooleanSpelling{"F", false},
+    BooleanSpelling{"1", true},      BooleanSpelling{"t", true},      BooleanSpelling{"T", true},
+    BooleanSpelling{"true", true},   BooleanSpelling{"TRUE", true},   BooleanSpelling{"True", true},
+    BooleanSpelling{"0", false},     BooleanSpelling{"f", false},     BooleanSpelling{"F", false},
     BooleanSpelling{"false", false}, BooleanSpelling{"FALSE", false}, BooleanSpelling{"False", false},
 };
 

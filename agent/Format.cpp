@@ -48,8 +48,8 @@ struct ShortEscape {
 };
 
 constexpr std::array kShortEscapes{
-    ShortEscape{'\a', "\\a"}, ShortEscape{'\b', "\\b"}, ShortEscape{'\f', "\\f"},
-    ShortEscape{'\n', "\\n"}, ShortEscape{'\r', "\\r"}, ShortEscape{'\t', "\\t"},
+    ShortEscape{'\a', "\\a"}, ShortEscape{'\b', "\\b"},  ShortEscape{'\f', "\\f"},
+    ShortEscape{'\n', "\\n"}, ShortEscape{'\r', "\\r"},  ShortEscape{'\t', "\\t"},
     ShortEscape{'\v', "\\v"}, ShortEscape{'\\', "\\\\"}, ShortEscape{'"', "\\\""},
 };
 
@@ -122,8 +122,7 @@ std::string FmtArg::render(char verb) const {
     const bool isNumber = std::holds_alternative<std::int64_t>(value_);
     const bool isError = std::holds_alternative<Error>(value_);
     switch (verb) {
-    case 'v':
-        return defaultText();
+    case 'v': return defaultText();
     case 'w':
         if (isError) return defaultText();
         break;
@@ -136,8 +135,7 @@ std::string FmtArg::render(char verb) const {
     case 'q':
         if (isText || isError) return quoteText(defaultText());
         break;
-    default:
-        break;
+    default: break;
     }
     // Wrong verb for the operand: show both, so the slip is visible in the log.
     return std::string("%!") + verb + "(" + typeName() + "=" + defaultText() + ")";

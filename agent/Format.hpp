@@ -29,14 +29,14 @@ struct Braced {
 
 class FmtArg {
 public:
-    FmtArg(const char* text) : value_(std::string(text)) {}  // NOLINT(google-explicit-constructor)
+    FmtArg(const char* text) : value_(std::string(text)) {}       // NOLINT(google-explicit-constructor)
     FmtArg(std::string_view text) : value_(std::string(text)) {}  // NOLINT(google-explicit-constructor)
-    FmtArg(const std::string& text) : value_(text) {}  // NOLINT(google-explicit-constructor)
-    FmtArg(bool flag) : value_(flag) {}  // NOLINT(google-explicit-constructor)
+    FmtArg(const std::string& text) : value_(text) {}             // NOLINT(google-explicit-constructor)
+    FmtArg(bool flag) : value_(flag) {}                           // NOLINT(google-explicit-constructor)
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    FmtArg(I number) : value_(static_cast<std::int64_t>(number)) {}  // NOLINT(google-explicit-constructor)
-    FmtArg(const Error& error) : value_(error) {}  // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) FmtArg(I number)
+        : value_(static_cast<std::int64_t>(number)) {}    // NOLINT(google-explicit-constructor)
+    FmtArg(const Error& error) : value_(error) {}         // NOLINT(google-explicit-constructor)
     FmtArg(ByteList bytes) : value_(std::move(bytes)) {}  // NOLINT(google-explicit-constructor)
     FmtArg(Braced record) : value_(std::move(record)) {}  // NOLINT(google-explicit-constructor)
 

@@ -8,9 +8,9 @@
 #include "FileIo.hpp"
 #include "Log.hpp"
 #include "Pem.hpp"
-#include "platform/AtomicWrite.hpp"
 #include "ServerClient.hpp"
 #include "WireRecords.hpp"
+#include "platform/AtomicWrite.hpp"
 
 namespace certkeep {
 namespace {
@@ -64,7 +64,9 @@ std::string normaliseCertificateText(std::string_view text) {
             out += text[i];
         }
     }
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     const auto first = std::find_if_not(out.begin(), out.end(), isSpace);
     const auto last = std::find_if_not(out.rbegin(), out.rend(), isSpace).base();
     return (first < last ? std::string(first, last) : std::string()) + "\n";

@@ -42,7 +42,7 @@ MaybeError assign(R& record, const FieldRef<R>& field, const Json& value) {
         record.*(*text) = value.template get<std::string>();
     } else if (auto number = std::get_if<std::int64_t R::*>(&field.member)) {
         if (value.is_number_integer() && !(value.is_number_unsigned() && value.template get<std::uint64_t>() >
-                                                                              static_cast<std::uint64_t>(INT64_MAX))) {
+                                                                             static_cast<std::uint64_t>(INT64_MAX))) {
             record.*(*number) = value.template get<std::int64_t>();
         } else {
             return typeMismatch(R::kName, field.key, value, "int64");

@@ -39,9 +39,7 @@ void logLine(std::string_view message) {
     writeWhole(stderr, line);
 }
 
-void logPrintf(std::string_view format, std::initializer_list<FmtArg> args) {
-    logLine(formatMessage(format, args));
-}
+void logPrintf(std::string_view format, std::initializer_list<FmtArg> args) { logLine(formatMessage(format, args)); }
 
 void logPrintln(std::initializer_list<FmtArg> operands) { logLine(joinOperands(operands)); }
 
@@ -59,8 +57,6 @@ void fatalln(std::initializer_list<FmtArg> operands) {
 
 void copyToStandardError(std::string_view bytes) { writeWhole(stderr, bytes); }
 
-void printResult(std::initializer_list<FmtArg> operands) {
-    writeWhole(stdout, joinOperands(operands) + "\n");
-}
+void printResult(std::initializer_list<FmtArg> operands) { writeWhole(stdout, joinOperands(operands) + "\n"); }
 
 }  // namespace certkeep

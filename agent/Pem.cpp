@@ -91,7 +91,8 @@ std::optional<PemBlock> blockAt(std::string_view text, std::size_t begin) {
     // Only blanks may follow the END line on its line.
     const std::size_t afterEnd = endAt + endLine.size();
     const std::size_t nextLine = text.find('\n', afterEnd);
-    if (!trimRight(text.substr(afterEnd, nextLine == std::string_view::npos ? nextLine : nextLine - afterEnd)).empty()) {
+    if (!trimRight(text.substr(afterEnd, nextLine == std::string_view::npos ? nextLine : nextLine - afterEnd))
+             .empty()) {
         return std::nullopt;
     }
     auto bytes = decodeBase64(skipHeaders(text.substr(bodyStart, endAt - bodyStart)));

@@ -13,7 +13,8 @@ constexpr std::string_view kHttpPrefix = "HTTP/";
 constexpr std::string_view kTransferEncoding = "transfer-encoding";
 constexpr std::string_view kChunked = "chunked";
 constexpr std::string_view kBadChunkSize = "malformed chunked encoding: chunk size line %q";
-constexpr std::string_view kChunkWithoutLineEnd = "malformed chunked encoding: chunk of %d bytes not followed by a line end";
+constexpr std::string_view kChunkWithoutLineEnd =
+    "malformed chunked encoding: chunk of %d bytes not followed by a line end";
 constexpr std::string_view kChunksEndEarly = "malformed chunked encoding: the body ends before its last chunk";
 
 // One line of text without its line end (a carriage return before the line
@@ -80,7 +81,8 @@ RawAnswer splitRawAnswer(std::string_view output) {
             if (!line) return answer;  // the headers never ended: no answer to speak of
             if (line->empty()) break;
             const std::size_t colon = line->find(':');
-            if (colon != std::string_view::npos && equalIgnoringCase(trimmed(line->substr(0, colon)), kTransferEncoding)) {
+            if (colon != std::string_view::npos &&
+                equalIgnoringCase(trimmed(line->substr(0, colon)), kTransferEncoding)) {
                 chunked = endsWithChunked(line->substr(colon + 1));
             }
         }

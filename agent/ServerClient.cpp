@@ -10,8 +10,8 @@
 #include "AnswerHeaders.hpp"
 #include "CallLimits.hpp"
 #include "Format.hpp"
-#include "platform/Environment.hpp"
 #include "TrustStore.hpp"
+#include "platform/Environment.hpp"
 
 namespace certkeep {
 namespace {

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "Log.hpp"
-#include "platform/Environment.hpp"
 #include "ProcessMessages.hpp"
+#include "platform/Environment.hpp"
 
 namespace certkeep {
 namespace {
@@ -104,7 +104,10 @@ void TunnelRun::waitUntilOutputCopied() {
 }
 
 void TunnelRun::supervisorFinished() {
-    { const std::lock_guard<std::mutex> hold(lock_); stopped_ = true; }
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        stopped_ = true;
+    }
     changed_.notify_all();
 }
 
@@ -114,7 +117,10 @@ void TunnelRun::copierStarted() {
 }
 
 void TunnelRun::copierFinished() {
-    { const std::lock_guard<std::mutex> hold(lock_); --copiers_; }
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        --copiers_;
+    }
     changed_.notify_all();
 }
 

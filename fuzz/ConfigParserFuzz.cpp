@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "config/ConfigParser.h"
 #include "config/ConfigString.h"
-#include "FuzzSupport.h"
 
 namespace {
 

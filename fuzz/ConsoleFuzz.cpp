@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "SimulatedPanel.h"
 #include "boundary/IProtocol.h"
-#include "FuzzSupport.h"
 #include "hostlink/BoundaryHandle.h"
 #include "support/SplitTrimmed.h"
 #include "sysvars/Protocol_TAVO.h"

@@ -25,7 +25,8 @@ inline std::vector<std::string> SplitAtZero(std::string_view input) {
     std::size_t start = 0;
     while (true) {
         const std::size_t zero = input.find('\0', start);
-        pieces.emplace_back(input.substr(start, zero == std::string_view::npos ? std::string_view::npos : zero - start));
+        pieces.emplace_back(
+            input.substr(start, zero == std::string_view::npos ? std::string_view::npos : zero - start));
         if (zero == std::string_view::npos) return pieces;
         start = zero + 1;
     }

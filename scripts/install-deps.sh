@@ -10,7 +10,7 @@ $SUDO dpkg --add-architecture i386
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
   ca-certificates build-essential cmake ninja-build pkg-config git \
-  clang libclang-rt-14-dev \
+  clang libclang-rt-14-dev clang-format \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libcurl4-openssl-dev libssl-dev openssl nlohmann-json3-dev \
   libreadline-dev \

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/AtomicWrite.hpp"
-#include "platform/Handle_windows.hpp"
 #include "platform/Error_windows.hpp"
+#include "platform/Handle_windows.hpp"
 
 namespace certkeep::platform {
 namespace {

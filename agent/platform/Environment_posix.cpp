@@ -12,8 +12,6 @@ std::optional<std::string> lookupEnv(const std::string& name) {
 
 std::string getEnv(const std::string& name) { return lookupEnv(name).value_or(""); }
 
-void setEnvUnlessSet(const std::string& name, const std::string& value) {
-    ::setenv(name.c_str(), value.c_str(), 0);
-}
+void setEnvUnlessSet(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 0); }
 
 }  // namespace certkeep::platform

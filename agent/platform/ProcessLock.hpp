@@ -11,8 +11,8 @@
 namespace certkeep::platform {
 
 enum class LockResult {
-    Taken,        // this process holds the lock until it ends
-    HeldElsewhere // another process holds it
+    Taken,         // this process holds the lock until it ends
+    HeldElsewhere  // another process holds it
 };
 
 // Creates the file when missing and takes the lock without waiting; an error

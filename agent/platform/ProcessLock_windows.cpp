@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "platform/ProcessLock.hpp"
 #include "platform/Error_windows.hpp"
+#include "platform/ProcessLock.hpp"
 
 namespace certkeep::platform {
 

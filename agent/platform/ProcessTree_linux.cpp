@@ -80,7 +80,8 @@ pid_t parentOf(long pid) {
     while (nameEnd >= 0 && stat[nameEnd] != ')') --nameEnd;
     if (nameEnd < 0 || nameEnd + 4 >= got) return -1;
     long parent = 0;
-    for (ssize_t i = nameEnd + 4; i < got && stat[i] >= '0' && stat[i] <= '9'; ++i) parent = parent * 10 + (stat[i] - '0');
+    for (ssize_t i = nameEnd + 4; i < got && stat[i] >= '0' && stat[i] <= '9'; ++i)
+        parent = parent * 10 + (stat[i] - '0');
     return static_cast<pid_t>(parent);
 }
 

@@ -26,7 +26,9 @@ extern char** environ;
 namespace certkeep::platform {
 namespace {
 
-Error systemError(std::string_view operation, int code) { return makeError("%s: %s", {operation, std::strerror(code)}); }
+Error systemError(std::string_view operation, int code) {
+    return makeError("%s: %s", {operation, std::strerror(code)});
+}
 
 void closeQuietly(int& descriptor) {
     if (descriptor >= 0) ::close(descriptor);
@@ -257,7 +259,8 @@ std::optional<int> followKeeper(int events, const std::function<void()>& wentToB
         if (got <= 0) return programStatus;
         if (event == kTreeWentToBackground && wentToBackground) wentToBackground();
         int status = 0;
-        if (event == kTreeProgramEnded && ::read(events, &status, sizeof status) == static_cast<ssize_t>(sizeof status)) {
+        if (event == kTreeProgramEnded &&
+            ::read(events, &status, sizeof status) == static_cast<ssize_t>(sizeof status)) {
             programStatus = status;
         }
     }
@@ -289,12 +292,9 @@ MaybeError Process::start() {
     argv.push_back(program_.data());
     for (auto& arg : args_) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const ChildPlan plan{path->c_str(),
-                         argv.data(),
-                         environ,
-                         {input.read >= 0 ? input.read : nullInput, s.childStdout, s.childStderr},
-                         report->write,
-                         s.endWithAgent,
+    const ChildPlan plan{path->c_str(), argv.data(),
+                         environ,       {input.read >= 0 ? input.read : nullInput, s.childStdout, s.childStderr},
+                         report->write, s.endWithAgent,
                          ::getpid()};
 
 #ifdef __linux__

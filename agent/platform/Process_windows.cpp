@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Format.hpp"
+#include "platform/Error_windows.hpp"
 #include "platform/Handle_windows.hpp"
 #include "platform/Process.hpp"
-#include "platform/Error_windows.hpp"
 
 namespace certkeep::platform {
 namespace {
@@ -231,7 +231,8 @@ MaybeError Process::start() {
     closeQuietly(s.childStderr);
     if (!started) {
         closeQuietly(input.write);
-        if (code == ERROR_FILE_NOT_FOUND) return makeError("exec: %q: executable file not found in %%PATH%%", {program_});
+        if (code == ERROR_FILE_NOT_FOUND)
+            return makeError("exec: %q: executable file not found in %%PATH%%", {program_});
         return windowsError("fork/exec", program_, code);
     }
     if (s.endWithAgent) {

@@ -22,15 +22,18 @@ Expected<std::string> readRegularFile(const std::filesystem::path& path, std::si
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         const int code = errno;
-        return fail(code == ENOENT ? ReadFailure::Missing : ReadFailure::Other, systemError("open", path.string(), code));
+        return fail(code == ENOENT ? ReadFailure::Missing : ReadFailure::Other,
+                    systemError("open", path.string(), code));
     }
     const auto closeAndFail = [&](ReadFailure kind, Error error) {
         ::close(descriptor);
         return fail(kind, std::move(error));
     };
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0) return closeAndFail(ReadFailure::Other, systemError("stat", path.string(), errno));
-    if (!S_ISREG(info.st_mode)) return closeAndFail(ReadFailure::NotRegular, makeError(kNotRegularFile, {path.string()}));
+    if (::fstat(descriptor, &info) != 0)
+        return closeAndFail(ReadFailure::Other, systemError("stat", path.string(), errno));
+    if (!S_ISREG(info.st_mode))
+        return closeAndFail(ReadFailure::NotRegular, makeError(kNotRegularFile, {path.string()}));
     std::string content;
     char buffer[8192];
     while (true) {

@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "Format.hpp"
-#include "platform/RegularFile.hpp"
 #include "platform/Error_windows.hpp"
+#include "platform/RegularFile.hpp"
 
 namespace certkeep::platform {
 

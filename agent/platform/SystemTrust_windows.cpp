@@ -5,8 +5,8 @@
 // After wincrypt.h, whose names OpenSSL's headers take back.
 #include <openssl/x509.h>
 
-#include "platform/SystemTrust.hpp"
 #include "platform/Error_windows.hpp"
+#include "platform/SystemTrust.hpp"
 
 namespace certkeep::platform {
 

@@ -18,8 +18,8 @@ namespace tavo::bench {
 namespace {
 
 void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(harness::HeapAllocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(harness::HeapAllocations() - before) /
+                                                         static_cast<double>(state.iterations()));
 }
 
 // With state.range(0) tags live during the run (the created one among them),

@@ -29,7 +29,7 @@ struct TagCase {
     std::size_t valueBytes;   // the host value's size
     const char* directLabel;  // what the direct call does
     DirectCall direct;
-    int batch;                // calls per timing round
+    int batch;  // calls per timing round
 };
 
 constexpr std::int32_t kNfcRequest = 4096;  // NFC's element limit
@@ -92,8 +92,8 @@ DeviceServices& Opaque(sim::SimulatedPanel& panel) {
 }
 
 void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(harness::HeapAllocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_op"] = benchmark::Counter(static_cast<double>(harness::HeapAllocations() - before) /
+                                                         static_cast<double>(state.iterations()));
 }
 
 void PluginBenchmark(benchmark::State& state, const TagCase& c) {
@@ -107,9 +107,7 @@ void PluginBenchmark(benchmark::State& state, const TagCase& c) {
     // 1 is a valid value of every data type here, booleans included.
     HostValue value(c.valueBytes, 1);
     IProtocol7& host = protocol.Protocol();
-    auto operation = [&] {
-        return c.write ? host.WriteTag(tag, value.data()) : host.ReadTag(tag, value.data());
-    };
+    auto operation = [&] { return c.write ? host.WriteTag(tag, value.data()) : host.ReadTag(tag, value.data()); };
     if (!operation()) {
         state.SkipWithError(host.GetLastErrorText());
         return;

@@ -19,8 +19,7 @@ using certkeep::CommandLine;
 using certkeep::FlagSet;
 
 constexpr const char* kMessagePrefixes[] = {"flag provided but not defined: -", "flag needs an argument: -",
-                                            "bad flag syntax: ", "invalid boolean value \"",
-                                            "invalid value \""};
+                                            "bad flag syntax: ", "invalid boolean value \"", "invalid value \""};
 
 struct Parsed {
     FlagSet::Outcome outcome;
@@ -43,9 +42,15 @@ Parsed Parse(const std::vector<std::string>& args) {
 }
 
 std::vector<std::pair<std::string, const std::string*>> TextValues(const CommandLine& v) {
-    return {{"genIdevId", &v.genIdevId}, {"enroll", &v.enroll},     {"auth", &v.auth},
-            {"idevid", &v.idevid},       {"idevidKey", &v.idevidKey}, {"engine", &v.engine},
-            {"monitoredCerts", &v.monitoredCerts}, {"gwip", &v.gwip}, {"stunnel", &v.stunnel}};
+    return {{"genIdevId", &v.genIdevId},
+            {"enroll", &v.enroll},
+            {"auth", &v.auth},
+            {"idevid", &v.idevid},
+            {"idevidKey", &v.idevidKey},
+            {"engine", &v.engine},
+            {"monitoredCerts", &v.monitoredCerts},
+            {"gwip", &v.gwip},
+            {"stunnel", &v.stunnel}};
 }
 
 void CheckSameValues(const CommandLine& a, const CommandLine& b) {
@@ -89,9 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRewritten(parsed.values);
         CheckCommand(parsed.values);
         break;
-    case FlagSet::Outcome::HelpRequested:
-        fuzz::Check(parsed.diagnostics == parsed.usage);
-        break;
+    case FlagSet::Outcome::HelpRequested: fuzz::Check(parsed.diagnostics == parsed.usage); break;
     case FlagSet::Outcome::Invalid: {
         fuzz::Check(parsed.diagnostics.ends_with(parsed.usage));
         bool known = false;

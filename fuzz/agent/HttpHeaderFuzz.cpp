@@ -13,9 +13,7 @@
 namespace {
 
 // A kept line holds no line feed and does not end in a carriage return.
-bool HasLineEnd(const std::string& text) {
-    return text.find('\n') != std::string::npos || text.ends_with('\r');
-}
+bool HasLineEnd(const std::string& text) { return text.find('\n') != std::string::npos || text.ends_with('\r'); }
 
 }  // namespace
 

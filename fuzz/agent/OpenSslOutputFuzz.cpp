@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto body = certkeep::findResponseBody(output);
 
     const std::size_t marker = output.find(kMarker);
-    const std::size_t markerLineStart =
-        marker == std::string::npos ? output.size() : output.rfind('\n', marker) == std::string::npos
-                                                          ? 0
-                                                          : output.rfind('\n', marker) + 1;
+    const std::size_t markerLineStart = marker == std::string::npos ? output.size()
+                                        : output.rfind('\n', marker) == std::string::npos
+                                            ? 0
+                                            : output.rfind('\n', marker) + 1;
     const bool tooLong = LongLineBefore(output, markerLineStart);
     fuzz::Check(body.ok() != tooLong);
     if (!body) return 0;

@@ -22,15 +22,16 @@ std::string Base64Lines(const std::string& bytes) {
                                        static_cast<int>(bytes.size()));
     std::string lines;
     for (int i = 0; i < length; i += 64) {
-        lines.append(reinterpret_cast<const char*>(encoded.data()) + i, static_cast<std::size_t>(std::min(64, length - i)));
+        lines.append(reinterpret_cast<const char*>(encoded.data()) + i,
+                     static_cast<std::size_t>(std::min(64, length - i)));
         lines += '\n';
     }
     return lines;
 }
 
 void CheckPemRoundTrip(const certkeep::PemBlock& block) {
-    const std::string text = "-----BEGIN " + block.type + "-----\n" + Base64Lines(block.bytes) + "-----END " +
-                             block.type + "-----\n";
+    const std::string text =
+        "-----BEGIN " + block.type + "-----\n" + Base64Lines(block.bytes) + "-----END " + block.type + "-----\n";
     const auto again = certkeep::decodeFirstPemBlock(text);
     fuzz::Check(again.has_value() && again->type == block.type && again->bytes == block.bytes);
 }

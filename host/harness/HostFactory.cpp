@@ -19,9 +19,7 @@ std::vector<ServiceOffer> NumberedServices(const std::vector<std::string>& names
     return offers;
 }
 
-IInterface* HostService::QueryInterface(const char* name) {
-    return name != nullptr && name_ == name ? this : nullptr;
-}
+IInterface* HostService::QueryInterface(const char* name) { return name != nullptr && name_ == name ? this : nullptr; }
 
 HostFactory::HostFactory(const std::vector<ServiceOffer>& offered) {
     for (const ServiceOffer& offer : offered) {

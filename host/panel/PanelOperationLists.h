@@ -2,6 +2,8 @@
 // The device operations that serve one variable each, as lists that the
 // simulated panel expands into its overrides.
 
+// One row of names per line, as the lists are read.
+// clang-format off
 #define TAVO_SIM_VARIABLE_READS(X)                                                                  \
     X(T1) X(T2) X(T3) X(T4) X(T7) X(T5) X(T6) X(T8)                                                 \
     X(D1) X(D2) X(D3) X(D4) X(D5) X(D6) X(D7) X(D8) X(D9) X(DA) X(DB) X(DC)                         \
@@ -26,3 +28,4 @@
     X(VI) X(L1) X(B1) X(B2) X(B3) X(B4) X(VCS_DIS) X(VCS_P) X(WL)
 
 #define TAVO_SIM_UNUSED(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11)
+// clang-format on

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <iterator>
 
 #include "HexBytes.h"
 
@@ -31,7 +31,9 @@ struct StateRefusal {
 
 std::string Below(const std::string& where, const std::string& key) { return where + "/" + key; }
 
-std::size_t ItemCount(const PanelBlock& block) { return block.bytes.size() * 8 / static_cast<std::size_t>(block.itemBits); }
+std::size_t ItemCount(const PanelBlock& block) {
+    return block.bytes.size() * 8 / static_cast<std::size_t>(block.itemBits);
+}
 std::size_t ItemBytes(const PanelBlock& block) { return static_cast<std::size_t>(block.itemBits) / 8; }
 
 void WriteBit(PanelBlock& block, std::size_t index, const Json& value, const std::string& where) {
@@ -98,8 +100,8 @@ void WriteInteger(PanelBlock& block, std::size_t index, const Json& value, const
 
 void WriteItem(PanelBlock& block, std::size_t index, const Json& value, const std::string& where) {
     if (index >= ItemCount(block)) {
-        Refuse(where, "item " + std::to_string(index) + " lies past the last item, " +
-                          std::to_string(ItemCount(block) - 1));
+        Refuse(where,
+               "item " + std::to_string(index) + " lies past the last item, " + std::to_string(ItemCount(block) - 1));
     }
     if (block.itemBits == 1) {
         WriteBit(block, index, value, where);
@@ -267,12 +269,10 @@ struct Section {
 };
 
 const Section kSections[] = {
-    {"description", [](const Json& text, SimulatedPanel&, const std::string& where) {
-         Expect(text, &Json::is_string, "a string", where);
-     }},
-    {"values", [](const Json& values, SimulatedPanel& panel, const std::string& where) {
-         ApplyValues(values, panel.Store(), where);
-     }},
+    {"description", [](const Json& text, SimulatedPanel&,
+                       const std::string& where) { Expect(text, &Json::is_string, "a string", where); }},
+    {"values", [](const Json& values, SimulatedPanel& panel,
+                  const std::string& where) { ApplyValues(values, panel.Store(), where); }},
     {"absent", ApplyAbsent},
     {"sensorsNotReady", ApplySensorsNotReady},
     {"services", ApplyServices},
@@ -364,8 +364,9 @@ bool ApplyPanelState(std::string_view text, SimulatedPanel& panel, std::string& 
             const auto section = std::find_if(std::begin(kSections), std::end(kSections),
                                               [&key](const Section& s) { return key == s.name; });
             if (section == std::end(kSections)) {
-                Refuse("/" + key, "not a section of a panel state (description, values, absent, "
-                                  "sensorsNotReady, services)");
+                Refuse("/" + key,
+                       "not a section of a panel state (description, values, absent, "
+                       "sensorsNotReady, services)");
             }
         }
         // In the sections' own order, whatever the file's: a sensor not ready

@@ -1,3 +1,5 @@
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 // The values a freshly switched-on simulated panel holds.
 #include <algorithm>
 #include <cstring>

@@ -12,12 +12,12 @@ constexpr std::string_view kServiceNames[] = {"cloud", "x11vnc", "telnet", "mobi
 constexpr std::int32_t kModuleSlots = 4;
 // Features that are operations rather than stored variables.
 constexpr std::string_view kOperationFeatures[] = {
-    "Activate",    "Deactivate", "GetTemperature", "GetSensorHU",     "GetPressure", "GetLight",
-    "GetProximity", "GetCurrent", "GetVoltage",    "SetCanSleepMode", "LED",
+    "Activate",     "Deactivate", "GetTemperature", "GetSensorHU",     "GetPressure", "GetLight",
+    "GetProximity", "GetCurrent", "GetVoltage",     "SetCanSleepMode", "LED",
 };
 constexpr std::string_view kModules[] = {"JQ14", "JQ15"};
 constexpr std::string_view kSensors[] = {"Temperature/1", "Temperature/4", "Humidity/1", "Humidity/4", "Pressure",
-                                          "Light",         "Proximity",     "Current",    "Voltage"};
+                                         "Light",         "Proximity",     "Current",    "Voltage"};
 
 template <std::size_t N>
 bool Contains(const std::string_view (&names)[N], std::string_view name) {
@@ -128,13 +128,13 @@ bool SimulatedPanel::WriteBlock(std::string_view operation, std::string_view tex
 
 // --- One operation per variable ---
 
-#define TAVO_SIM_DEFINE_READ(N)                                          \
-    bool SimulatedPanel::Read##N(void* data, std::int32_t count) {       \
-        log_.Add("Read" #N, "", {count});                                \
-        return ReadBlock(#N, #N, 0, count, data);                        \
+#define TAVO_SIM_DEFINE_READ(N)                                    \
+    bool SimulatedPanel::Read##N(void* data, std::int32_t count) { \
+        log_.Add("Read" #N, "", {count});                          \
+        return ReadBlock(#N, #N, 0, count, data);                  \
     }
-#define TAVO_SIM_DEFINE_WRITE(N)                                         \
-    bool SimulatedPanel::Write##N(const void* data, std::int32_t count) { \
+#define TAVO_SIM_DEFINE_WRITE(N)                                            \
+    bool SimulatedPanel::Write##N(const void* data, std::int32_t count) {   \
         return WriteBlock("Write" #N, "", {count}, #N, #N, 0, count, data); \
     }
 #define TAVO_SIM_DEFINE_UNUSED(N) \
@@ -168,8 +168,7 @@ bool SimulatedPanel::Deactivate() {
 
 // --- Sensors: one 32-bit number each ---
 
-bool SimulatedPanel::ReadSensor(std::string_view operation, std::string_view key, std::int32_t argument,
-                                void* value) {
+bool SimulatedPanel::ReadSensor(std::string_view operation, std::string_view key, std::int32_t argument, void* value) {
     log_.Add(operation, "", {argument});
     if (IsAbsent(operation)) {
         return false;
@@ -192,8 +191,12 @@ bool SimulatedPanel::GetLight(std::int32_t count, std::int32_t* value) {
 bool SimulatedPanel::GetProximity(std::int32_t count, std::int32_t* value) {
     return ReadSensor("GetProximity", "Proximity", count, value);
 }
-bool SimulatedPanel::GetCurrent(std::int32_t count, void* data) { return ReadSensor("GetCurrent", "Current", count, data); }
-bool SimulatedPanel::GetVoltage(std::int32_t count, void* data) { return ReadSensor("GetVoltage", "Voltage", count, data); }
+bool SimulatedPanel::GetCurrent(std::int32_t count, void* data) {
+    return ReadSensor("GetCurrent", "Current", count, data);
+}
+bool SimulatedPanel::GetVoltage(std::int32_t count, void* data) {
+    return ReadSensor("GetVoltage", "Voltage", count, data);
+}
 
 // --- Plug-in modules: one byte of points per slot 0..3 ---
 
@@ -217,12 +220,24 @@ bool SimulatedPanel::WriteModulePoint(std::string_view operation, const char* mo
     return WriteBlock(operation, "", {slot}, Key(module, '#', digit), Key(module, '#', digit, 'O'), 0, 1, data);
 }
 
-bool SimulatedPanel::ReadJQ14I(std::int32_t slot, void* data) { return ReadModulePoint("ReadJQ14I", "JQ14", 'I', slot, data); }
-bool SimulatedPanel::ReadJQ14D(std::int32_t slot, void* data) { return ReadModulePoint("ReadJQ14D", "JQ14", 'D', slot, data); }
-bool SimulatedPanel::ReadJQ14O(std::int32_t slot, void* data) { return ReadModulePoint("ReadJQ14O", "JQ14", 'O', slot, data); }
-bool SimulatedPanel::ReadJQ15O(std::int32_t slot, void* data) { return ReadModulePoint("ReadJQ15O", "JQ15", 'O', slot, data); }
-bool SimulatedPanel::WriteJQ14O(std::int32_t slot, const void* data) { return WriteModulePoint("WriteJQ14O", "JQ14", slot, data); }
-bool SimulatedPanel::WriteJQ15O(std::int32_t slot, const void* data) { return WriteModulePoint("WriteJQ15O", "JQ15", slot, data); }
+bool SimulatedPanel::ReadJQ14I(std::int32_t slot, void* data) {
+    return ReadModulePoint("ReadJQ14I", "JQ14", 'I', slot, data);
+}
+bool SimulatedPanel::ReadJQ14D(std::int32_t slot, void* data) {
+    return ReadModulePoint("ReadJQ14D", "JQ14", 'D', slot, data);
+}
+bool SimulatedPanel::ReadJQ14O(std::int32_t slot, void* data) {
+    return ReadModulePoint("ReadJQ14O", "JQ14", 'O', slot, data);
+}
+bool SimulatedPanel::ReadJQ15O(std::int32_t slot, void* data) {
+    return ReadModulePoint("ReadJQ15O", "JQ15", 'O', slot, data);
+}
+bool SimulatedPanel::WriteJQ14O(std::int32_t slot, const void* data) {
+    return WriteModulePoint("WriteJQ14O", "JQ14", slot, data);
+}
+bool SimulatedPanel::WriteJQ15O(std::int32_t slot, const void* data) {
+    return WriteModulePoint("WriteJQ15O", "JQ15", slot, data);
+}
 
 // --- Memories addressed by index ---
 

@@ -141,8 +141,7 @@ private:
     // Reads or writes `count` items of the stored block `key` from item
     // `index`; false while `feature` is absent. Writes log themselves, so
     // that the log holds the bytes handed over.
-    bool ReadBlock(std::string_view feature, std::string_view key, std::int32_t index, std::int32_t count,
-                   void* data);
+    bool ReadBlock(std::string_view feature, std::string_view key, std::int32_t index, std::int32_t count, void* data);
     bool WriteBlock(std::string_view operation, std::string_view text, std::initializer_list<std::int64_t> numbers,
                     std::string_view feature, std::string_view key, std::int32_t index, std::int32_t count,
                     const void* data);

@@ -17,12 +17,15 @@ struct Property {
 
 // The mobile network's properties: operator, signal, modem and SIM data.
 constexpr Property kMobileProperties[] = {
-    {"MT", 32, 1, 4, nullptr},      {"MO", 8, 80, 0, "Netz Mobil"}, {"MX", 32, 8, 0, nullptr},
-    {"MP", 8, 1, 1, nullptr},       {"MN", 32, 1, -71, nullptr},    {"MM", 32, 1, 26201, nullptr},
-    {"ML", 8, 1, 0, nullptr},       {"MA", 8, 100, 0, "internet"},  {"MZ", 1, 8, 0, nullptr},
-    {"MH", 8, 8, 0, "1234"},        {"MC", 32, 1, 0, nullptr},      {"MF", 8, 100, 0, "user"},
-    {"MG", 8, 100, 0, "secret"},    {"MB", 32, 1, 0, nullptr},      {"MU", 32, 1, 0, nullptr},
-    {"MI", 8, 16, 0, "262011234567890"}, {"MY", 32, 1, 0, nullptr}, {"MJ", 32, 1, 0, nullptr},
+    {"MT", 32, 1, 4, nullptr},   {"MO", 8, 80, 0, "Netz Mobil"},
+    {"MX", 32, 8, 0, nullptr},   {"MP", 8, 1, 1, nullptr},
+    {"MN", 32, 1, -71, nullptr}, {"MM", 32, 1, 26201, nullptr},
+    {"ML", 8, 1, 0, nullptr},    {"MA", 8, 100, 0, "internet"},
+    {"MZ", 1, 8, 0, nullptr},    {"MH", 8, 8, 0, "1234"},
+    {"MC", 32, 1, 0, nullptr},   {"MF", 8, 100, 0, "user"},
+    {"MG", 8, 100, 0, "secret"}, {"MB", 32, 1, 0, nullptr},
+    {"MU", 32, 1, 0, nullptr},   {"MI", 8, 16, 0, "262011234567890"},
+    {"MY", 32, 1, 0, nullptr},   {"MJ", 32, 1, 0, nullptr},
 };
 
 }  // namespace

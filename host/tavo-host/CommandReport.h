@@ -13,7 +13,7 @@ namespace tavo::host {
 struct CommandReport {
     std::string command;  // the line as typed
     bool ok = true;
-    std::string text;     // a line feed is added when it does not end in one
+    std::string text;  // a line feed is added when it does not end in one
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
 };
 

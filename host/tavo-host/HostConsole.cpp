@@ -83,7 +83,8 @@ std::vector<std::string_view> PluginWords(std::string_view line) {
     std::vector<std::string_view> words;
     for (std::size_t start = 0;;) {
         const std::size_t at = line.find(' ', start);
-        words.push_back(Trimmed(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+        words.push_back(
+            Trimmed(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
         if (at == std::string_view::npos) {
             return words;
         }
@@ -105,8 +106,9 @@ std::span<const HostConsole::Command> HostConsole::Commands() {
          "watch uri [uri ...] [--every ms] [--count n] [--for seconds] - shows each change of the values until\n"
          "  n polls or the seconds are done, or until Ctrl-C (without --count or --for it runs until Ctrl-C)",
          &HostConsole::Watch},
-        {"types", "types [pattern] [--model name] - lists the memory types of the configured model (or of name),\n"
-                  "  those whose names match the pattern (* and ? as wildcards) when one is given",
+        {"types",
+         "types [pattern] [--model name] - lists the memory types of the configured model (or of name),\n"
+         "  those whose names match the pattern (* and ? as wildcards) when one is given",
          &HostConsole::Types},
         {"models", "models - lists the model families", &HostConsole::Models},
         {"model", "model name - configures the protocol for another model family", &HostConsole::SwitchModel},
@@ -168,8 +170,10 @@ void HostConsole::NoteCut(const std::vector<std::string_view>& words, CommandRep
         return;
     }
     const std::string buffer = std::to_string(output_.size());
-    std::string note = missing > 0 ? "(cut: " + std::to_string(missing) + " bytes of the answer did not fit the host's buffer of " + buffer + " bytes)"
-                                   : "(cut: the answer filled the host's buffer of " + buffer + " bytes; the rest is not shown)";
+    std::string note =
+        missing > 0 ? "(cut: " + std::to_string(missing) + " bytes of the answer did not fit the host's buffer of " +
+                          buffer + " bytes)"
+                    : "(cut: the answer filled the host's buffer of " + buffer + " bytes; the rest is not shown)";
     if (!report.text.empty() && report.text.back() != '\n') {
         report.text += '\n';
     }
@@ -338,7 +342,8 @@ void HostConsole::Types(const std::string& line, const Words& words) {
         }
     }
     if (shown.memoryTypes.empty()) {
-        const std::string other = FindModelFamily(pattern) != nullptr ? " (types --model " + pattern + " lists that model's)" : "";
+        const std::string other =
+            FindModelFamily(pattern) != nullptr ? " (types --model " + pattern + " lists that model's)" : "";
         Refuse(line, "no memory type of " + model + " matches " + pattern + other);
         return;
     }

@@ -53,8 +53,7 @@ const ValueOption kValueOptions[] = {
     {"--command", "-c", [](HostOptions& o, const std::string& v) { o.commands.push_back(v); }},
     {"--panel", "", [](HostOptions& o, const std::string& v) { o.panelFile = v; }},
     {"--log-calls", "", [](HostOptions& o, const std::string& v) { o.callLogFile = v; }},
-    {"--types",
-     "",
+    {"--types", "",
      [](HostOptions& o, const std::string& v) {
          o.action = HostAction::Browse;
          o.browseModel = v;

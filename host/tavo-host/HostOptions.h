@@ -14,7 +14,7 @@ enum class HostAction {
     ListModels,  // list the model families
     Browse,      // list the memory types of one family
     Help,
-    Version,     // the program's version and the loaded plug-in's identity
+    Version,  // the program's version and the loaded plug-in's identity
 };
 
 struct HostOptions {

@@ -55,12 +55,9 @@ WaitResult WaitForInput(int /*descriptor*/, std::optional<std::chrono::nanosecon
     const DWORD milliseconds =
         timeout ? static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(*timeout).count()) : INFINITE;
     switch (WaitForSingleObject(InterruptEvent(), milliseconds)) {
-    case WAIT_OBJECT_0:
-        return WaitResult::Interrupted;
-    case WAIT_TIMEOUT:
-        return WaitResult::TimedOut;
-    default:
-        return WaitResult::Failed;
+    case WAIT_OBJECT_0: return WaitResult::Interrupted;
+    case WAIT_TIMEOUT: return WaitResult::TimedOut;
+    default: return WaitResult::Failed;
     }
 }
 

@@ -27,8 +27,8 @@ std::optional<std::string> CatalogueMismatch(const std::string& pluginPath) {
     if (name == catalogue::kProtocolName && DescriptionDecimal(version) == catalogue::kProtocolVersion) {
         return std::nullopt;
     }
-    return "warning: " + pluginPath + " describes itself as " + std::string(name) + " version " +
-           std::string(version) + "; the model families shown are those of " + expected;
+    return "warning: " + pluginPath + " describes itself as " + std::string(name) + " version " + std::string(version) +
+           "; the model families shown are those of " + expected;
 }
 
 }  // namespace tavo::host

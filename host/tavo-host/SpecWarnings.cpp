@@ -52,8 +52,8 @@ bool IsDigitOf(char c, int base) {
 struct NumberReading {
     std::int64_t value = 0;
     bool hasDigits = false;
-    bool octal = false;           // a leading 0 followed by more digits
-    std::string_view rest;        // what the reading left over
+    bool octal = false;     // a leading 0 followed by more digits
+    std::string_view rest;  // what the reading left over
 };
 
 NumberReading ReadNumber(std::string_view text, bool automaticBase) {
@@ -122,8 +122,8 @@ void DataTypeWarnings(std::string_view datatype, std::vector<std::string>& out) 
         if (close == std::string_view::npos) {
             return;  // the plug-in refuses it
         }
-        const std::string_view modifiers = close > open ? datatype.substr(open + 1, close - open - 1)
-                                                        : datatype.substr(open + 1);
+        const std::string_view modifiers =
+            close > open ? datatype.substr(open + 1, close - open - 1) : datatype.substr(open + 1);
         for (const std::string_view piece : Split(modifiers, ',')) {
             const std::string_view modifier = Trimmed(piece);
             if (modifier.empty()) {
@@ -152,8 +152,8 @@ std::vector<std::string> SpecWarnings(std::string_view specification) {
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!fields[i].empty() && Trimmed(fields[i]).size() != fields[i].size() && !Trimmed(fields[i]).empty()) {
-            warnings.push_back("blanks around the " + std::string(kFieldNames[i]) + " field " +
-                               Quoted(fields[i]) + " are ignored");
+            warnings.push_back("blanks around the " + std::string(kFieldNames[i]) + " field " + Quoted(fields[i]) +
+                               " are ignored");
         }
     }
     if (!Trimmed(fields[1]).empty()) {

@@ -91,16 +91,16 @@ std::string Row(const std::vector<std::string>& cells, const std::vector<std::si
 
 MemoryType FromRow(const catalogue::Entry& entry) {
     const catalogue::Row& row = *entry.row;
-    return MemoryType{entry.name,
-                      row.naturalType,
-                      row.allowedTypes == catalogue::kNaturalOnly ? kDataTypeRows[row.naturalType - 1].maskBit
-                                                                  : row.allowedTypes,
-                      row.access == catalogue::Access::ReadOnly,
-                      row.access == catalogue::Access::WriteOnly,
-                      row.minIndex,
-                      row.maxIndex,
-                      row.maxReadElements,
-                      row.maxWriteElements};
+    return MemoryType{
+        entry.name,
+        row.naturalType,
+        row.allowedTypes == catalogue::kNaturalOnly ? kDataTypeRows[row.naturalType - 1].maskBit : row.allowedTypes,
+        row.access == catalogue::Access::ReadOnly,
+        row.access == catalogue::Access::WriteOnly,
+        row.minIndex,
+        row.maxIndex,
+        row.maxReadElements,
+        row.maxWriteElements};
 }
 
 // The families, then the models outside them, built once. A model outside

@@ -15,8 +15,8 @@ namespace tavo::host {
 // A memory type as a tag sees it.
 struct MemoryType {
     std::string name;
-    std::int32_t naturalType = 0;   // data-type code of one item
-    std::uint32_t allowedTypes = 0; // bit (code - 1) set: code allowed
+    std::int32_t naturalType = 0;    // data-type code of one item
+    std::uint32_t allowedTypes = 0;  // bit (code - 1) set: code allowed
     bool readOnly = false;
     bool writeOnly = false;
     std::int32_t minIndex = 0;

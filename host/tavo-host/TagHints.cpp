@@ -65,8 +65,8 @@ std::string MemoryTypeHint(const std::string& model, std::string_view memoryType
     if (having.empty()) {
         return "no model family has a memory type " + name + "; types lists those of " + model;
     }
-    return name + " is a memory type of " + Joined(having) + ", not of " + model +
-           "; types lists those of " + model + ", model NAME switches";
+    return name + " is a memory type of " + Joined(having) + ", not of " + model + "; types lists those of " + model +
+           ", model NAME switches";
 }
 
 std::string DataTypeHint(std::string_view field) {

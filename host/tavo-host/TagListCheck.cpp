@@ -153,8 +153,8 @@ SpecResult CheckOne(IProtocol& protocol, std::size_t line, const std::string& sp
 }
 
 nlohmann::ordered_json ResultJson(const SpecResult& result) {
-    nlohmann::ordered_json object = {{"line", result.line}, {"specification", result.specification},
-                                     {"ok", result.error.empty()}};
+    nlohmann::ordered_json object = {
+        {"line", result.line}, {"specification", result.specification}, {"ok", result.error.empty()}};
     if (!result.error.empty()) {
         object["error"] = {{"code", result.errorCode}, {"text", result.error}};
     }
@@ -201,7 +201,8 @@ int RunTagListCheck(int argc, const char* const* argv) {
         std::string specification = line;
         if (options.column != 0 && !CsvField(line, options.column, specification)) {
             if (line.find_first_not_of(" \t") != std::string::npos) {
-                results.push_back({lineNumber, line, "no column " + std::to_string(options.column), kInvalidRequest, {}});
+                results.push_back(
+                    {lineNumber, line, "no column " + std::to_string(options.column), kInvalidRequest, {}});
             }
             continue;
         }
@@ -235,7 +236,8 @@ int RunTagListCheck(int argc, const char* const* argv) {
             {"model", options.model},
             {"specifications", all},
             {"summary", {{"checked", results.size()}, {"errors", errors}, {"warnings", warnings}}}};
-        std::printf("%s\n", report.dump(kJsonIndent, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+        std::printf("%s\n",
+                    report.dump(kJsonIndent, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     } else {
         std::printf("%s: %zu specifications checked, %zu errors, %zu warnings\n", name.c_str(), results.size(), errors,
                     warnings);

@@ -24,7 +24,7 @@ struct TagOutcome {
     std::vector<std::uint8_t> value;  // the value read, or the value written
     std::int32_t errorCode = 0;
     std::string errorText;
-    bool refusedByHost = false;       // the value text, not the protocol, was at fault
+    bool refusedByHost = false;  // the value text, not the protocol, was at fault
 };
 
 // The protocol's last error text, after an operation reported failure. Some

@@ -29,9 +29,8 @@ char* NextMatch(const char* /*text*/, int state) {
 
 char** Complete(const char* text, int start, int /*end*/) {
     rl_attempted_completion_over = 1;  // never file names
-    const Completion completion =
-        CompleteWord(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)), text, commandWords,
-                     console->Model());
+    const Completion completion = CompleteWord(std::string_view(rl_line_buffer, static_cast<std::size_t>(start)), text,
+                                               commandWords, console->Model());
     matches = completion.candidates;
     rl_completion_append_character = completion.append;
     return rl_completion_matches(text, NextMatch);

@@ -20,8 +20,8 @@ using std::chrono::sys_days;
 constexpr std::int64_t kMillisecondsPerMinute = 60000;
 constexpr std::int64_t kMinutesPerDay = 1440;
 // Dates with four-digit years; other bytes are shown raw.
-constexpr std::int64_t kFirstShownDay = -719528;       // 0000-01-01
-constexpr std::int64_t kLastShownDay = 2932896;        // 9999-12-31
+constexpr std::int64_t kFirstShownDay = -719528;  // 0000-01-01
+constexpr std::int64_t kLastShownDay = 2932896;   // 9999-12-31
 constexpr const char* kRawPrefix = "0x";
 
 struct TimeParts {

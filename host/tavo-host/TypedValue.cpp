@@ -1,9 +1,9 @@
 #include "TypedValue.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -34,8 +34,8 @@ struct ScalarCodec {
     std::string (*format)(const std::uint8_t*);
     nlohmann::ordered_json (*json)(const std::uint8_t*);
     Parsed (*parse)(std::string_view, std::uint8_t*);
-    const char* expected;     // what a value looks like
-    std::string (*range)();   // the values that fit; null when any parsed value fits
+    const char* expected;    // what a value looks like
+    std::string (*range)();  // the values that fit; null when any parsed value fits
 };
 
 template <class T>
@@ -89,7 +89,8 @@ Parsed ParseInteger(std::string_view text, std::uint8_t* bytes) {
     }
     std::uint64_t magnitude = 0;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), magnitude, hex ? 16 : 10);
-    if (text.empty() || end != text.data() + text.size() || (status != std::errc{} && status != std::errc::result_out_of_range)) {
+    if (text.empty() || end != text.data() + text.size() ||
+        (status != std::errc{} && status != std::errc::result_out_of_range)) {
         return Parsed::NotAValue;
     }
     if (status == std::errc::result_out_of_range) {
@@ -103,8 +104,8 @@ Parsed ParseInteger(std::string_view text, std::uint8_t* bytes) {
         Store(static_cast<T>(static_cast<Unsigned>(0 - magnitude)), bytes);
         return Parsed::Ok;
     }
-    const std::uint64_t limit = hex ? std::numeric_limits<Unsigned>::max()
-                                    : static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    const std::uint64_t limit =
+        hex ? std::numeric_limits<Unsigned>::max() : static_cast<std::uint64_t>(std::numeric_limits<T>::max());
     if (magnitude > limit) {
         return Parsed::OutOfRange;
     }
@@ -319,7 +320,8 @@ std::string ParseError(const ScalarCodec& codec, std::string_view text, Parsed p
     if (parsed == Parsed::NotAValue) {
         return shown + " is not " + codec.expected;
     }
-    return shown + " does not fit " + DataTypeName(codec.code) + (codec.range != nullptr ? " (" + codec.range() + ")" : "");
+    return shown + " does not fit " + DataTypeName(codec.code) +
+           (codec.range != nullptr ? " (" + codec.range() + ")" : "");
 }
 
 std::vector<std::string_view> ListItems(std::string_view text) {
@@ -395,8 +397,7 @@ nlohmann::ordered_json ValueJson(const ValueShape& shape, std::span<const std::u
     return list;
 }
 
-bool ParseValue(const ValueShape& shape, std::string_view text, std::vector<std::uint8_t>& value,
-                std::string& error) {
+bool ParseValue(const ValueShape& shape, std::string_view text, std::vector<std::uint8_t>& value, std::string& error) {
     value.assign(static_cast<std::size_t>(std::max<std::int32_t>(shape.size, 0)), 0);
     text = Trimmed(text);
     if (IsText(shape)) {
@@ -433,8 +434,8 @@ bool ParseValue(const ValueShape& shape, std::string_view text, std::vector<std:
     }
     const std::vector<std::string_view> items = ListItems(text);
     if (items.size() != elements.count) {
-        error = TypeText(shape) + " takes " + std::to_string(elements.count) +
-                " values separated by commas, not " + std::to_string(items.size());
+        error = TypeText(shape) + " takes " + std::to_string(elements.count) + " values separated by commas, not " +
+                std::to_string(items.size());
         return false;
     }
     for (std::size_t i = 0; i < items.size(); ++i) {

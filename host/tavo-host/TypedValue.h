@@ -32,8 +32,7 @@ nlohmann::ordered_json ValueJson(const ValueShape& shape, std::span<const std::u
 
 // Fills `value` with shape.size bytes; false with the reason in `error`
 // when the text is no value of the type or does not fit it.
-bool ParseValue(const ValueShape& shape, std::string_view text, std::vector<std::uint8_t>& value,
-                std::string& error);
+bool ParseValue(const ValueShape& shape, std::string_view text, std::vector<std::uint8_t>& value, std::string& error);
 
 // The notation, for the console's help.
 extern const char* const kValueNotationHelp;

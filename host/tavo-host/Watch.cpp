@@ -39,8 +39,7 @@ struct Reading {
 };
 
 std::int64_t HostClockMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -125,7 +124,8 @@ bool ParseWatchRequest(const std::vector<std::string_view>& arguments, WatchRequ
     static const NumberOption kOptions[] = {
         {kWatchEveryOption, kFewestWatchEveryMs, kMostWatchEveryMs, "milliseconds",
          [](WatchRequest& r, std::int64_t v) { r.everyMs = static_cast<std::int32_t>(v); }},
-        {kWatchCountOption, 1, kMostWatchCount, "a count of polls", [](WatchRequest& r, std::int64_t v) { r.count = v; }},
+        {kWatchCountOption, 1, kMostWatchCount, "a count of polls",
+         [](WatchRequest& r, std::int64_t v) { r.count = v; }},
         {kWatchForOption, 1, kMostWatchSeconds, "seconds", [](WatchRequest& r, std::int64_t v) { r.forSeconds = v; }},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -114,16 +114,11 @@ int main(int argc, char** argv) {
         return Fail(parsed.error, kExitUsage);
     }
     switch (parsed.options.action) {
-    case tavo::host::HostAction::Help:
-        std::fputs(tavo::host::UsageText().c_str(), stdout);
-        return kExitDone;
-    case tavo::host::HostAction::Version:
-        return ShowVersion(parsed.options);
+    case tavo::host::HostAction::Help: std::fputs(tavo::host::UsageText().c_str(), stdout); return kExitDone;
+    case tavo::host::HostAction::Version: return ShowVersion(parsed.options);
     case tavo::host::HostAction::ListModels:
-    case tavo::host::HostAction::Browse:
-        return Browse(parsed.options);
-    case tavo::host::HostAction::Console:
-        break;
+    case tavo::host::HostAction::Browse: return Browse(parsed.options);
+    case tavo::host::HostAction::Console: break;
     }
     return RunConsole(parsed.options);
 }

@@ -23,8 +23,7 @@ void PrintObject(const char* role, tavo::IInterface* object) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string path =
-        argc > 1 ? argv[1] : tavo::harness::PathBesideProgram("../../plugin/" TAVO_LIBRARY_FILE);
+    const std::string path = argc > 1 ? argv[1] : tavo::harness::PathBesideProgram("../../plugin/" TAVO_LIBRARY_FILE);
     const tavo::harness::PluginLibrary library(path);
     if (!library.Loaded()) {
         std::fprintf(stderr, "tavo-smoke: %s\n", library.Error().c_str());

@@ -1,3 +1,5 @@
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 #ifndef TAVO_BOUNDARY_CONTROL_CODE_H
 #define TAVO_BOUNDARY_CONTROL_CODE_H
 /* The codes of a protocol's Control slot (slot 31 of IProtocol), written once

@@ -12,33 +12,33 @@
  * TavoTypeBoolean, TavoTypeByte, ...; C++ sees tavo::kTypeBoolean, ... and
  * the constexpr table tavo::kDataTypeRows. */
 
-#define TAVO_DATA_TYPES(X)                          \
-    X(Boolean, 1, "boolean", 0, 1)                  \
-    X(Byte, 2, "byte", 0, 1)                        \
-    X(Short, 3, "short", 0, 2)                      \
-    X(Int, 4, "int", 0, 4)                          \
-    X(UnsignedByte, 5, "unsignedByte", 0, 1)        \
-    X(UnsignedShort, 6, "unsignedShort", 0, 2)      \
-    X(UnsignedInt, 7, "unsignedInt", 0, 4)          \
-    X(Float, 8, "float", 0, 4)                      \
-    X(Double, 9, "double", 0, 8)                    \
-    X(StringArray, 10, "string-", 2, 0)             \
-    X(BinaryArray, 11, "binary-", 5, 0)             \
-    X(Time, 12, "time", 0, 10)                      \
-    X(BooleanArray, 13, "boolean-", 1, 0)           \
-    X(ByteArray, 14, "byte-", 2, 0)                 \
-    X(ShortArray, 15, "short-", 3, 0)               \
-    X(IntArray, 16, "int-", 4, 0)                   \
-    X(UnsignedByteArray, 17, "unsignedByte-", 5, 0) \
+#define TAVO_DATA_TYPES(X)                            \
+    X(Boolean, 1, "boolean", 0, 1)                    \
+    X(Byte, 2, "byte", 0, 1)                          \
+    X(Short, 3, "short", 0, 2)                        \
+    X(Int, 4, "int", 0, 4)                            \
+    X(UnsignedByte, 5, "unsignedByte", 0, 1)          \
+    X(UnsignedShort, 6, "unsignedShort", 0, 2)        \
+    X(UnsignedInt, 7, "unsignedInt", 0, 4)            \
+    X(Float, 8, "float", 0, 4)                        \
+    X(Double, 9, "double", 0, 8)                      \
+    X(StringArray, 10, "string-", 2, 0)               \
+    X(BinaryArray, 11, "binary-", 5, 0)               \
+    X(Time, 12, "time", 0, 10)                        \
+    X(BooleanArray, 13, "boolean-", 1, 0)             \
+    X(ByteArray, 14, "byte-", 2, 0)                   \
+    X(ShortArray, 15, "short-", 3, 0)                 \
+    X(IntArray, 16, "int-", 4, 0)                     \
+    X(UnsignedByteArray, 17, "unsignedByte-", 5, 0)   \
     X(UnsignedShortArray, 18, "unsignedShort-", 6, 0) \
-    X(UnsignedIntArray, 19, "unsignedInt-", 7, 0)   \
-    X(FloatArray, 20, "float-", 8, 0)               \
-    X(DoubleArray, 21, "double-", 9, 0)             \
-    X(TimeArray, 22, "time-", 12, 0)                \
-    X(Uint64, 23, "uint64", 0, 8)                   \
-    X(Int64, 24, "int64", 0, 8)                     \
-    X(Uint64Array, 25, "uint64-", 23, 0)            \
-    X(Int64Array, 26, "int64-", 24, 0)              \
+    X(UnsignedIntArray, 19, "unsignedInt-", 7, 0)     \
+    X(FloatArray, 20, "float-", 8, 0)                 \
+    X(DoubleArray, 21, "double-", 9, 0)               \
+    X(TimeArray, 22, "time-", 12, 0)                  \
+    X(Uint64, 23, "uint64", 0, 8)                     \
+    X(Int64, 24, "int64", 0, 8)                       \
+    X(Uint64Array, 25, "uint64-", 23, 0)              \
+    X(Int64Array, 26, "int64-", 24, 0)                \
     X(Object, 27, "object", 0, 0)
 
 #ifdef __cplusplus
@@ -50,7 +50,7 @@ TAVO_DATA_TYPES(TAVO_DATA_TYPE_CODE)
 #undef TAVO_DATA_TYPE_CODE
 
 struct DataTypeRow {
-    const char* name;          // compared exactly, case-sensitive
+    const char* name;  // compared exactly, case-sensitive
     std::int32_t code;
     std::int32_t elementCode;  // type of one element for hyphen names, else 0
     std::int32_t fixedSize;    // bytes; 0 where the count decides the size

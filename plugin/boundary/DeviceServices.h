@@ -1,4 +1,6 @@
 #pragma once
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 // The panel's device services, as the host hands them to the library.
 //
 // A host implementer derives from DeviceServices (and SystemService for the

@@ -1,4 +1,6 @@
 #pragma once
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 // The root of the boundary object model.
 //
 // Contract: every object that crosses between host and library is called by

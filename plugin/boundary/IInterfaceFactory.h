@@ -1,4 +1,6 @@
 #pragma once
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 // The interface factory shape, offered in both directions: the library hands
 // its own out through GetInterfaceFactory, and the host hands one to the
 // protocol module's Init so that the module can obtain the host's services.

@@ -1,4 +1,6 @@
 #pragma once
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 // The protocol module: obtains the host's runtime services once for the whole
 // library.
 //

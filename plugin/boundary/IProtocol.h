@@ -1,4 +1,6 @@
 #pragma once
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 // The protocol interface family, IProtocol to IProtocol7 (slots 0 to 80),
 // and the slots 81 to 91 that the framework classes append: 92 operations
 // that the host calls by slot position (slot 0 is IInterface::Destroy).

@@ -1,4 +1,6 @@
 #pragma once
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 // The tag interface: the host's and the framework's handle for one value.
 //
 // Slot order is binding (the host calls by position). Slot 0 is the deleting

@@ -111,9 +111,8 @@ constexpr void ForEachPiece(std::string_view names, Visit visit) {
 
 constexpr std::int32_t CountNames(std::string_view names) {
     std::int32_t count = 0;
-    ForEachPiece(names, [&count](const NamePiece& piece) {
-        count += piece.isRange ? piece.last - piece.first + 1 : 1;
-    });
+    ForEachPiece(names,
+                 [&count](const NamePiece& piece) { count += piece.isRange ? piece.last - piece.first + 1 : 1; });
     return count;
 }
 

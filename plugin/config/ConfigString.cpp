@@ -19,9 +19,7 @@ constexpr std::string_view kTrue = "true";
 constexpr std::string_view kFalse = "false";
 
 // White space as the C locale knows it.
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool AllDigits(std::string_view text) {
     for (char c : text) {
@@ -151,16 +149,12 @@ std::string NodeKey(std::int32_t node, std::string_view name) {
 
 bool ConvertParamValue(ParamKind kind, std::string_view raw, ParamValue& value) {
     switch (kind) {
-        case ParamKind::Text:
-            value = ReplaceBlankEntities(raw);
-            return true;
-        case ParamKind::Boolean:
-            if (raw != kTrue && raw != kFalse) return false;
-            value = raw == kTrue;
-            return true;
-        case ParamKind::Number:
-            value = LeadingNumber(raw);
-            return true;
+    case ParamKind::Text: value = ReplaceBlankEntities(raw); return true;
+    case ParamKind::Boolean:
+        if (raw != kTrue && raw != kFalse) return false;
+        value = raw == kTrue;
+        return true;
+    case ParamKind::Number: value = LeadingNumber(raw); return true;
     }
     return false;
 }

@@ -23,7 +23,7 @@ struct ProtocolRow {
 };
 
 constexpr ProtocolRow kProtocols[] = {
-    {Protocol_TAVO::kProtocolName, [] () -> IProtocol* { return new Protocol_TAVO(); }},
+    {Protocol_TAVO::kProtocolName, []() -> IProtocol* { return new Protocol_TAVO(); }},
 };
 
 IProtocol* MakeProtocol(const char* name) {

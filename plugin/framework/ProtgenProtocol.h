@@ -49,12 +49,12 @@ public:
 
     // IProtgenProtocolSlots: WriteElements (slot 87) and ReadElements
     // (slot 88) are left to the concrete protocol.
-    std::int32_t GetMaxElementsPerRequest(ITag* tag, bool write) override;                     // slot 84
-    std::int32_t GetMaxBitsPerRequest(ITag* tag, bool write) override;                         // slot 85
-    bool SupportsItemAccess() override;                                                        // slot 86
+    std::int32_t GetMaxElementsPerRequest(ITag* tag, bool write) override;                                    // slot 84
+    std::int32_t GetMaxBitsPerRequest(ITag* tag, bool write) override;                                        // slot 85
+    bool SupportsItemAccess() override;                                                                       // slot 86
     bool WriteBitsRaw(ITag* tag, std::int32_t bitAddress, const void* data, std::int32_t bitCount) override;  // slot 89
-    bool ReadBitsRaw(ITag* tag, std::int32_t bitAddress, void* buffer, std::int32_t bitCount) override;      // slot 90
-    bool ReadDatagram(ITag** tags, std::int32_t count, void* buffer, std::int32_t* results) override;       // slot 91
+    bool ReadBitsRaw(ITag* tag, std::int32_t bitAddress, void* buffer, std::int32_t bitCount) override;       // slot 90
+    bool ReadDatagram(ITag** tags, std::int32_t count, void* buffer, std::int32_t* results) override;         // slot 91
 
     // Applies the memory type's byte swaps to a raw device buffer; false after
     // recording the error when the buffer does not fit a swap.
@@ -68,13 +68,13 @@ private:
     // The whole natural items (in a bit-addressed memory type, whole bytes
     // of bits) that a read requests.
     struct ReadSpan {
-        std::int64_t index;      // the first item (bit)
-        std::int64_t count;      // items (bits)
-        std::int64_t offset;     // the tag's first byte in the buffer
-        std::int64_t bytes;      // bytes of the buffer
-        std::int32_t limit;      // items (bits) per request
-        bool bits;               // bit-addressed
-        std::int32_t itemSize;   // bytes of one item
+        std::int64_t index;     // the first item (bit)
+        std::int64_t count;     // items (bits)
+        std::int64_t offset;    // the tag's first byte in the buffer
+        std::int64_t bytes;     // bytes of the buffer
+        std::int32_t limit;     // items (bits) per request
+        bool bits;              // bit-addressed
+        std::int32_t itemSize;  // bytes of one item
     };
 
     // Reads the span into the scratch space, in requests as large as the

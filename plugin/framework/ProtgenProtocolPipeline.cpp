@@ -79,8 +79,7 @@ bool HasDeviceSwaps(const MemoryType& memoryType) {
 }
 
 // The step that does not fit the buffer, or null after all steps applied.
-TAVO_RARELY_CALLED const Refusal* ApplyDeviceSwaps(const MemoryType& memoryType, void* buffer,
-                                                   std::int32_t byteCount) {
+TAVO_RARELY_CALLED const Refusal* ApplyDeviceSwaps(const MemoryType& memoryType, void* buffer, std::int32_t byteCount) {
     for (const DeviceSwapStep& step : kDeviceSwapSteps) {
         if (!(memoryType.*step.attribute)) {
             continue;
@@ -220,10 +219,9 @@ bool ProtgenProtocol::ReadItems(ITag* tag, const ReadSpan& span, const std::uint
         std::memset(buffer, 0, static_cast<std::size_t>(span.bytes));
     }
 
-    const bool read = RequestInPieces(span.index, span.count, span.limit, RequestStep{span.bits, span.itemSize}, buffer,
-                                      [&](std::int32_t at, void* data, std::int32_t n) {
-                                          return ReadElements(tag, at, data, n);
-                                      });
+    const bool read =
+        RequestInPieces(span.index, span.count, span.limit, RequestStep{span.bits, span.itemSize}, buffer,
+                        [&](std::int32_t at, void* data, std::int32_t n) { return ReadElements(tag, at, data, n); });
     if (!read || !DeviceSwap(tag, buffer, static_cast<std::int32_t>(span.bytes))) {
         return false;
     }
@@ -239,8 +237,9 @@ bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t by
     const NaturalItems natural = NaturalItemsOf(t);
     const ItemSpan span = SpanOf(t, natural, byteCount);
     const std::uint8_t* bytes = nullptr;
-    const ReadSpan request{span.index, span.count, span.offset, span.bytes,
-                           RequestLimit(GetMaxElementsPerRequest(tag, false)), natural.bitAddressed, natural.size};
+    const ReadSpan request{
+        span.index,           span.count,  span.offset, span.bytes, RequestLimit(GetMaxElementsPerRequest(tag, false)),
+        natural.bitAddressed, natural.size};
     if (!ReadItems(tag, request, bytes)) {
         return false;
     }
@@ -255,7 +254,7 @@ bool ProtgenProtocol::ReadTag(ITag* tag, void* value) {
     if (plan.bitReads) {
         return ProtocolBase::ReadTag(tag, value);
     }
-    const ReadSpan request{plan.readIndex, plan.readCount, plan.offset, plan.readBytes,
+    const ReadSpan request{plan.readIndex, plan.readCount,    plan.offset,     plan.readBytes,
                            plan.readLimit, plan.bitAddressed, plan.naturalSize};
     const std::uint8_t* bytes = nullptr;
     if (!ReadItems(tag, request, bytes)) {
@@ -275,17 +274,15 @@ bool ProtgenProtocol::ReadTag(ITag* tag, void* value) {
 
 bool ProtgenProtocol::ReadBits(ITag* tag, void* buffer, std::int32_t bitCount) {
     return RequestInPieces(BitAddress(*tag), bitCount, RequestLimit(GetMaxBitsPerRequest(tag, false)), kBitSteps,
-                           static_cast<std::uint8_t*>(buffer), [&](std::int32_t at, void* data, std::int32_t n) {
-                               return ReadBitsRaw(tag, at, data, n);
-                           });
+                           static_cast<std::uint8_t*>(buffer),
+                           [&](std::int32_t at, void* data, std::int32_t n) { return ReadBitsRaw(tag, at, data, n); });
 }
 
 bool ProtgenProtocol::WriteBits(ITag* tag, const void* buffer, std::int32_t bitCount) {
-    return RequestInPieces(BitAddress(*tag), bitCount, RequestLimit(GetMaxBitsPerRequest(tag, true)), kBitSteps,
-                           static_cast<const std::uint8_t*>(buffer),
-                           [&](std::int32_t at, const void* data, std::int32_t n) {
-                               return WriteBitsRaw(tag, at, data, n);
-                           });
+    return RequestInPieces(
+        BitAddress(*tag), bitCount, RequestLimit(GetMaxBitsPerRequest(tag, true)), kBitSteps,
+        static_cast<const std::uint8_t*>(buffer),
+        [&](std::int32_t at, const void* data, std::int32_t n) { return WriteBitsRaw(tag, at, data, n); });
 }
 
 bool ProtgenProtocol::NeedsPreRead(ITag* tag) {
@@ -312,10 +309,9 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
     }
     const RequestStep step{plan.bitAddressed, plan.naturalSize};
     auto writeItems = [&](const std::uint8_t* data) {
-        return RequestInPieces(index, items, plan.writeLimit, step, data,
-                               [&](std::int32_t at, const void* piece, std::int32_t n) {
-                                   return WriteElements(tag, at, piece, n);
-                               });
+        return RequestInPieces(
+            index, items, plan.writeLimit, step, data,
+            [&](std::int32_t at, const void* piece, std::int32_t n) { return WriteElements(tag, at, piece, n); });
     };
     // The host's value is already the device data of whole items.
     if (plan.plainWrite) {

@@ -18,8 +18,7 @@ namespace {
 
 // Tested in this order.
 constexpr const char* kFrameworkInterfaceNames[] = {
-    "ProtocolBase", "IProtocol7", "IProtocol6", "IProtocol5",
-    "IProtocol4",   "IProtocol3", "IProtocol2", "IProtocol",
+    "ProtocolBase", "IProtocol7", "IProtocol6", "IProtocol5", "IProtocol4", "IProtocol3", "IProtocol2", "IProtocol",
 };
 
 constexpr std::int32_t kMaxPreReadElements = 16777215;

@@ -112,7 +112,7 @@ public:
 
     // IProtocolBaseSlots: NewTag (slot 81) and GetMaxTime (slot 82) are
     // left to the concrete protocol.
-    const char* const* GetSpecFieldNames() override;                           // slot 83
+    const char* const* GetSpecFieldNames() override;  // slot 83
 
     // Error state: replaces the last code and text. Never throws: when
     // memory runs out the text is cut to the room the state already has.

@@ -20,9 +20,8 @@ bool ProtocolBase::ReadTag(ITag* tag, void* value) {
     if (raw.Data() == nullptr) {
         return Refuse(kScratchBufferUnavailable);
     }
-    const bool read = UsesBitReads(tag)
-                          ? ReadBits(tag, raw.Data(), IsBooleanTag(*tag) ? tag->Size() : storageSize * 8)
-                          : ReadRawBytes(tag, raw.Data(), storageSize);
+    const bool read = UsesBitReads(tag) ? ReadBits(tag, raw.Data(), IsBooleanTag(*tag) ? tag->Size() : storageSize * 8)
+                                        : ReadRawBytes(tag, raw.Data(), storageSize);
     if (!read) {
         return false;
     }

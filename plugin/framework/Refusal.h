@@ -7,12 +7,12 @@
 namespace tavo {
 
 // Error codes of the library.
-inline constexpr std::int32_t kErrorNone = 1;           // nothing recorded; per-tag success
-inline constexpr std::int32_t kErrorAllocation = 0;     // internal buffer or allocation failure
-inline constexpr std::int32_t kErrorFailed = -1;        // failed, invalid or not supported
-inline constexpr std::int32_t kErrorState = -3;         // not possible in the present state
-inline constexpr std::int32_t kErrorUnavailable = -6;   // value not available on this panel
-inline constexpr std::int32_t kErrorConversion = -9;    // conversion between value and raw data
+inline constexpr std::int32_t kErrorNone = 1;          // nothing recorded; per-tag success
+inline constexpr std::int32_t kErrorAllocation = 0;    // internal buffer or allocation failure
+inline constexpr std::int32_t kErrorFailed = -1;       // failed, invalid or not supported
+inline constexpr std::int32_t kErrorState = -3;        // not possible in the present state
+inline constexpr std::int32_t kErrorUnavailable = -6;  // value not available on this panel
+inline constexpr std::int32_t kErrorConversion = -9;   // conversion between value and raw data
 
 struct Refusal {
     std::int32_t code;

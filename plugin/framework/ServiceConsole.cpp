@@ -194,14 +194,8 @@ struct CommandRow {
 
 // Compared exactly, in this order.
 constexpr CommandRow kCommands[] = {
-    {"help", Help},
-    {"info", Info},
-    {"xml", Xml},
-    {"lasterror", LastError},
-    {"read", Read},
-    {"write", Write},
-    {"getmaxtm", GetMaxTm},
-    {"deletetags", DeleteTags},
+    {"help", Help}, {"info", Info},   {"xml", Xml},           {"lasterror", LastError},
+    {"read", Read}, {"write", Write}, {"getmaxtm", GetMaxTm}, {"deletetags", DeleteTags},
 };
 
 }  // namespace

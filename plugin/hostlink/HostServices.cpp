@@ -6,8 +6,6 @@ namespace {
 std::array<IInterface*, kHostServiceCount> serviceTable{};
 }
 
-IInterface*& HostServicePointer(HostService service) {
-    return serviceTable[static_cast<std::size_t>(service)];
-}
+IInterface*& HostServicePointer(HostService service) { return serviceTable[static_cast<std::size_t>(service)]; }
 
 }  // namespace tavo

@@ -47,7 +47,8 @@ TAVO_CALLS_HOST_OBJECTS bool ProtModule::Init(IInterfaceFactory* hostFactory) {
 
 // The required services come first in the table, so the first `obtainedCount`
 // rows are exactly the required services obtained by this Init.
-TAVO_CALLS_HOST_OBJECTS void ProtModule::ReleaseObtainedRequired(std::size_t obtainedCount, IInterfaceFactory* factory) {
+TAVO_CALLS_HOST_OBJECTS void ProtModule::ReleaseObtainedRequired(std::size_t obtainedCount,
+                                                                 IInterfaceFactory* factory) {
     for (std::size_t i = 0; i < obtainedCount; ++i) {
         IInterface*& pointer = HostServicePointer(kHostServiceRows[i].service);
         factory->ReleaseInterface(pointer);

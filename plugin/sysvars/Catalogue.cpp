@@ -27,8 +27,7 @@ const ModelFamily* Catalogue::FindFamily(const std::string& model) const {
     return families_.empty() ? nullptr : &families_.front();
 }
 
-const MemoryType* Catalogue::FindModelMemoryType(const std::string& model,
-                                                 const std::string& name) const {
+const MemoryType* Catalogue::FindModelMemoryType(const std::string& model, const std::string& name) const {
     const ModelFamily* family = FindExactFamily(model);
     return family == nullptr ? nullptr : family->FindMemoryType(name);
 }

@@ -2,6 +2,8 @@
 // The memory types that have a device operation of their own, as lists that
 // the element rule tables expand into one row each.
 
+// One row of names per line, as the lists are read.
+// clang-format off
 #define TAVO_VARIABLE_READS(X)                                                                      \
     X(T1) X(T2) X(T3) X(T4) X(T5) X(T6) X(T7) X(T8)                                                 \
     X(D1) X(D2) X(D3) X(D4) X(D5) X(D6) X(D7) X(D8) X(D9) X(DA) X(DB) X(DC)                         \
@@ -25,3 +27,4 @@
     X(N5) X(E1) X(E3) X(E4) X(E5)                                                                   \
     X(V2) X(V3) X(V4) X(V5) X(V6) X(V7) X(V8) X(V9) X(VA) X(VB) X(VC) X(VD) X(VE) X(VF) X(VG) X(VH) \
     X(VI) X(L1) X(B1) X(B2) X(B3) X(B4) X(WL) X(VCS_DIS) X(VCS_P)
+// clang-format on

@@ -17,12 +17,12 @@ struct ElementHandler;
 
 // One element request of Protocol_TAVO, as the rules see it.
 struct ElementRequest {
-    ProtocolBase& protocol;       // receives the error of a refusal
-    DeviceServices& device;       // the host's device services
-    const ConfigParser& config;   // the global model selects the K7 values
-    ITag& tag;                    // for its byte offset
-    std::int32_t index;           // first natural item
-    std::int32_t count;           // natural items
+    ProtocolBase& protocol;      // receives the error of a refusal
+    DeviceServices& device;      // the host's device services
+    const ConfigParser& config;  // the global model selects the K7 values
+    ITag& tag;                   // for its byte offset
+    std::int32_t index;          // first natural item
+    std::int32_t count;          // natural items
 };
 
 using ElementReadRule = bool (*)(const ElementHandler& handler, const ElementRequest& request, void* data);

@@ -11,12 +11,12 @@ namespace element {
 namespace {
 
 enum class From {
-    FullName,   // key: the whole memory-type name
+    FullName,      // key: the whole memory-type name
     AfterPattern,  // key: the text after the pattern
-    Literal,    // key: the row's text
-    NoskPoint,  // letter and digit after "Nosk"
-    PluginSlot, // slot := digit - 1
-    Number,     // the row's number
+    Literal,       // key: the row's text
+    NoskPoint,     // letter and digit after "Nosk"
+    PluginSlot,    // slot := digit - 1
+    Number,        // the row's number
 };
 
 struct ParameterRow {

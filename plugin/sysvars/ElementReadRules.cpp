@@ -188,7 +188,8 @@ Rule ChoosePluginRead(std::string_view name) {
         return &ReadRefused<kInvalidSlotNumber>;
     }
     if (plugin.isJq15) {
-        return plugin.letter == 'O' ? &ReadPluginPoint<&DeviceServices::ReadJQ15O> : &ReadRefused<kInvalidPluginOperation>;
+        return plugin.letter == 'O' ? &ReadPluginPoint<&DeviceServices::ReadJQ15O>
+                                    : &ReadRefused<kInvalidPluginOperation>;
     }
     switch (plugin.letter) {
     case 'I': return &ReadPluginPoint<&DeviceServices::ReadJQ14I>;
@@ -238,8 +239,7 @@ TAVO_CALLS_HOST_OBJECTS bool ReadMobileProperty(const ElementHandler&, const Ele
 template <PropertyCountRead Op>
 TAVO_CALLS_HOST_OBJECTS bool ReadMobilePropertyItems(const ElementHandler&, const ElementRequest& r, void* data) {
     SystemService* service = FetchService(kMobile, r);
-    return service != nullptr &&
-           ((service->*Op)(data, r.count) >= 0 || r.protocol.Refuse(kServicePropertyUnreadable));
+    return service != nullptr && ((service->*Op)(data, r.count) >= 0 || r.protocol.Refuse(kServicePropertyUnreadable));
 }
 
 TAVO_CALLS_HOST_OBJECTS bool ReadMobileCells(const ElementHandler&, const ElementRequest& r, void* data) {
@@ -316,12 +316,15 @@ constexpr RuleRow<Rule> kReadRules[] = {
     {"NoskL4", Match::Exact, &ReadNoskPoint},
     {"K7_", Match::Prefix, &ReadK7},
     // Sensors.
-    {"TMP", Match::Exact, &ReadSensorValue<&DeviceServices::GetTemperature, kTemperatureSensorNotAvailable, kTemperatureValueNotReady>},
+    {"TMP", Match::Exact,
+     &ReadSensorValue<&DeviceServices::GetTemperature, kTemperatureSensorNotAvailable, kTemperatureValueNotReady>},
     {"TMC", Match::Exact, &ReadTemperature16},
     {"HUC", Match::Exact, &ReadHumidity16},
     {"HUP", Match::Exact, &ReadSensorData<&DeviceServices::GetSensorHU, kPressureSensorNotAvailable>},
-    {"PP", Match::Exact, &ReadSensorValue<&DeviceServices::GetPressure, kPressureSensorNotAvailable, kPressureValueNotReady>},
-    {"PS", Match::Exact, &ReadSensorValue<&DeviceServices::GetProximity, kProximitySensorNotAvailable, kProximityValueNotReady>},
+    {"PP", Match::Exact,
+     &ReadSensorValue<&DeviceServices::GetPressure, kPressureSensorNotAvailable, kPressureValueNotReady>},
+    {"PS", Match::Exact,
+     &ReadSensorValue<&DeviceServices::GetProximity, kProximitySensorNotAvailable, kProximityValueNotReady>},
     {"LS", Match::Exact, &ReadSensorValue<&DeviceServices::GetLight, kLightSensorNotAvailable, kLightValueNotReady>},
     {"AM", Match::Exact, &ReadSensorData<&DeviceServices::GetCurrent, kCurrentSensorNotAvailable>},
     {"VV", Match::Exact, &ReadSensorData<&DeviceServices::GetVoltage, kVoltageSensorNotAvailable>},

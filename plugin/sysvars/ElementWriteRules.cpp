@@ -55,7 +55,9 @@ TAVO_CALLS_HOST_OBJECTS bool WriteRefused(const ElementHandler&, const ElementRe
     return r.protocol.Refuse(Reason);
 }
 
-TAVO_CALLS_HOST_OBJECTS bool WriteRefusedSilently(const ElementHandler&, const ElementRequest&, const void*) { return false; }
+TAVO_CALLS_HOST_OBJECTS bool WriteRefusedSilently(const ElementHandler&, const ElementRequest&, const void*) {
+    return false;
+}
 
 TAVO_CALLS_HOST_OBJECTS bool WriteNothing(const ElementHandler&, const ElementRequest&, const void*) { return true; }
 
@@ -78,7 +80,8 @@ Rule ChoosePluginWrite(std::string_view name) {
     if (plugin.letter != 'O') {
         return &WriteRefused<kInvalidPluginOperation>;
     }
-    return plugin.isJq15 ? &WritePluginPoint<&DeviceServices::WriteJQ15O> : &WritePluginPoint<&DeviceServices::WriteJQ14O>;
+    return plugin.isJq15 ? &WritePluginPoint<&DeviceServices::WriteJQ15O>
+                         : &WritePluginPoint<&DeviceServices::WriteJQ14O>;
 }
 
 // --- LED: state, red, green, blue and the two further values ---
@@ -96,9 +99,9 @@ TAVO_CALLS_HOST_OBJECTS bool WriteLed(const ElementHandler&, const ElementReques
     }
     // Unsigned arithmetic: a negative channel wraps as the device expects
     // instead of overflowing.
-    const auto colour = static_cast<std::int32_t>((static_cast<std::uint32_t>(values[1]) << 16) +
-                                                  (static_cast<std::uint32_t>(values[2]) << 8) +
-                                                  static_cast<std::uint32_t>(values[3]));
+    const auto colour =
+        static_cast<std::int32_t>((static_cast<std::uint32_t>(values[1]) << 16) +
+                                  (static_cast<std::uint32_t>(values[2]) << 8) + static_cast<std::uint32_t>(values[3]));
     r.device.SetLed(kLed, values[0], colour, values[4], values[5]);
     return true;
 }
@@ -155,8 +158,7 @@ Rule ChooseMobileWrite(std::string_view name) {
 // First matching row wins; a name that matches none is accepted and nothing is done.
 constexpr RuleRow<Rule> kWriteRules[] = {
     // One operation per memory type.
-    TAVO_VARIABLE_WRITES(TAVO_WRITE_VARIABLE_ROW)
-    {"DB", Match::Exact, &WriteVariable<&DeviceServices::WriteDB>},
+    TAVO_VARIABLE_WRITES(TAVO_WRITE_VARIABLE_ROW){"DB", Match::Exact, &WriteVariable<&DeviceServices::WriteDB>},
     // DB_ST, DB_EC and DB_MS have no write operation of their own; WriteDB
     // would overwrite a different variable, so they are refused.
     {"DB_", Match::Prefix, &WriteRefusedSilently},

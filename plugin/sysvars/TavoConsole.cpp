@@ -136,7 +136,8 @@ bool Protocol_TAVO::ConsoleCommand(const char* line, char* output, std::int32_t 
         if (command == std::end(kTavoCommands)) {
             return ProtocolBase::ConsoleCommand(line, output, size);
         }
-        const TavoConsoleCall call{*this, line, words, config_.GetNodeParams(kGlobalNode).model,
+        const TavoConsoleCall call{*this,  line,
+                                   words,  config_.GetNodeParams(kGlobalNode).model,
                                    output, output != nullptr ? std::max(size, 0) : 0};
         return command->run(call);
     } catch (...) {

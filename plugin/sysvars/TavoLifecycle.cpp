@@ -34,13 +34,9 @@ bool SetStatus(const std::int32_t* block) {
 bool Protocol_TAVO::Control(ControlCode code, void* data) {
     auto* block = static_cast<std::int32_t*>(data);
     switch (code) {
-    case ControlCode::Query:
-        return block != nullptr && AnswerQuery(block);
-    case ControlCode::SetStatus:
-        return block != nullptr && SetStatus(block);
-    case ControlCode::ClearStatus:
-        LibraryStatusBlock().Store(StatusWords{});
-        return true;
+    case ControlCode::Query: return block != nullptr && AnswerQuery(block);
+    case ControlCode::SetStatus: return block != nullptr && SetStatus(block);
+    case ControlCode::ClearStatus: LibraryStatusBlock().Store(StatusWords{}); return true;
     case ControlCode::DeviceServices:
         if (data == nullptr) {
             return false;

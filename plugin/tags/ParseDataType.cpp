@@ -17,8 +17,7 @@ bool ParseDataType(std::string_view text, std::int32_t& dataType, std::int32_t& 
             return false;
         }
         // A ")" before the "(" closes nothing: the list runs to the end.
-        const std::string_view list =
-            close > open ? text.substr(open + 1, close - open - 1) : text.substr(open + 1);
+        const std::string_view list = close > open ? text.substr(open + 1, close - open - 1) : text.substr(open + 1);
         for (std::string& modifier : SplitTrimmed(list, ',')) {
             modifiers.push_back(std::move(modifier));
         }

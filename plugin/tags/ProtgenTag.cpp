@@ -21,13 +21,9 @@ std::int32_t Mod8(std::int32_t value) { return value % 8; }
 
 ProtgenTag::ProtgenTag(std::string specification) : specification_(std::move(specification)) {}
 
-std::int32_t ProtgenTag::NaturalSize() const {
-    return memoryType_ != nullptr ? TypeSize(memoryType_->naturalType) : 0;
-}
+std::int32_t ProtgenTag::NaturalSize() const { return memoryType_ != nullptr ? TypeSize(memoryType_->naturalType) : 0; }
 
-bool ProtgenTag::NaturalIsBoolean() const {
-    return memoryType_ != nullptr && memoryType_->naturalType == kTypeBoolean;
-}
+bool ProtgenTag::NaturalIsBoolean() const { return memoryType_ != nullptr && memoryType_->naturalType == kTypeBoolean; }
 
 // The addressing below reads the tag's own fields rather than asking its
 // virtual accessors again: the pipeline asks for it on every read and write.

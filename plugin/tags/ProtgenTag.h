@@ -23,18 +23,18 @@ inline constexpr const char* kSubindexInvalid = "Subindex invalid";
 
 class ProtgenTag : public IProtgenTagSlots<TagBase> {
 public:
-    std::int32_t ByteOffset() const override;                                    // slot 2
-    std::int32_t BitOffset() const override;                                     // slot 3
-    const char* Specification() const override;                                  // slot 4
-    std::int32_t DataType() const override;                                      // slot 5
-    std::int32_t Size() const override;                                          // slot 6
-    std::int32_t ElementType() const override;                                   // slot 7
-    std::int32_t StorageSize() const override;                                   // slot 8
-    bool IsReadOnly() const override;                                            // slot 10
-    bool IsWriteOnly() const override;                                           // slot 11
-    bool ConvertValue(const void* source, void* target, bool toDevice) override; // slot 12
-    bool DeviceTransform(void* buffer, bool toDevice) override;                  // slot 14
-    bool SelectItem(std::int32_t item) override;                                 // slot 15
+    std::int32_t ByteOffset() const override;                                     // slot 2
+    std::int32_t BitOffset() const override;                                      // slot 3
+    const char* Specification() const override;                                   // slot 4
+    std::int32_t DataType() const override;                                       // slot 5
+    std::int32_t Size() const override;                                           // slot 6
+    std::int32_t ElementType() const override;                                    // slot 7
+    std::int32_t StorageSize() const override;                                    // slot 8
+    bool IsReadOnly() const override;                                             // slot 10
+    bool IsWriteOnly() const override;                                            // slot 11
+    bool ConvertValue(const void* source, void* target, bool toDevice) override;  // slot 12
+    bool DeviceTransform(void* buffer, bool toDevice) override;                   // slot 14
+    bool SelectItem(std::int32_t item) override;                                  // slot 15
 
     // Sets index and subindex from an address field ("index[.subindex]") and
     // checks them against the memory type, including that the data ends

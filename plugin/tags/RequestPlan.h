@@ -23,14 +23,14 @@ struct RequestPlan {
     // device straight.
     bool plainValue = false;
     bool plainWrite = false;
-    std::int32_t readLimit = 1;   // elements per read request
-    std::int32_t writeLimit = 1;  // elements per write request
-    std::int64_t index = 0;         // the tag's first natural item
-    std::int64_t offset = 0;        // its first byte within that item (0 when bit-addressed)
-    std::int64_t storageSize = 0;   // bytes of its device data
-    std::int64_t writeItems = 0;    // natural items (bits) a write covers
-    std::int64_t bitAddress = 0;    // first bit a write covers
-    std::int64_t endBitAddress = 0; // the bit after its last
+    std::int32_t readLimit = 1;      // elements per read request
+    std::int32_t writeLimit = 1;     // elements per write request
+    std::int64_t index = 0;          // the tag's first natural item
+    std::int64_t offset = 0;         // its first byte within that item (0 when bit-addressed)
+    std::int64_t storageSize = 0;    // bytes of its device data
+    std::int64_t writeItems = 0;     // natural items (bits) a write covers
+    std::int64_t bitAddress = 0;     // first bit a write covers
+    std::int64_t endBitAddress = 0;  // the bit after its last
     // The whole items a read of the value requests: the first, their number
     // and their bytes.
     std::int64_t readIndex = 0;

@@ -51,8 +51,8 @@ protected:
 private:
     // The conversion through a zeroed scratch buffer, for values that the
     // modifiers or the bit packing change on the way.
-    bool ConvertThroughBuffer(const std::uint8_t* in, std::uint8_t* out, bool toDevice,
-                              std::size_t valueBytes, std::size_t storageBytes, bool boolean);
+    bool ConvertThroughBuffer(const std::uint8_t* in, std::uint8_t* out, bool toDevice, std::size_t valueBytes,
+                              std::size_t storageBytes, bool boolean);
 
     std::string errorText_;
     // Working space of ConvertThroughBuffer for values too large for the stack.

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/Environment.hpp"
 #include "ProcessHelpers.hpp"
+#include "platform/Environment.hpp"
 
 namespace certkeep::testing {
 
@@ -23,7 +23,8 @@ CertServer::CertServer() {
 #else
     ownDir_ = std::make_unique<TempDir>();
     dir_ = ownDir_->path();
-    process_ = std::make_unique<BackgroundProcess>(CERTKEEP_PYTHON, std::vector<std::string>{CERTSERVER_SCRIPT, dir_.string()});
+    process_ = std::make_unique<BackgroundProcess>(CERTKEEP_PYTHON,
+                                                   std::vector<std::string>{CERTSERVER_SCRIPT, dir_.string()});
     // Making the test certificates takes a moment; give up after a generous bound.
     for (int attempt = 0; attempt < 600 && !std::filesystem::exists(portFile()); ++attempt) {
         if (!process_->running()) throw std::runtime_error("certificate server stand-in ended early");

@@ -76,8 +76,9 @@ TEST_F(CertStatus, AFailedCallMarksTheServerUnreachableAndWritesCodeOne) {
     const testing::ScopedEnv closedPort("SERVER_PORT", "1");
     const auto [valid, log] = check(certFile_);
     EXPECT_FALSE(valid);
-    EXPECT_NE(log.find("Failed to check certificate status: Post \"https://127.0.0.1:1/api/AppCert/CheckActiveStatus\": "),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("Failed to check certificate status: Post \"https://127.0.0.1:1/api/AppCert/CheckActiveStatus\": "),
+        std::string::npos)
         << log;
     EXPECT_FALSE(state_.snapshot().QS_server_status_var);
     EXPECT_EQ(statusJson()["cert_status"], 1);

@@ -89,9 +89,8 @@ PROCESS_INFORMATION start(const std::string& program, const std::vector<std::str
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        environment.data(), workDir.empty() ? nullptr : workDir.c_str(), &startup,
-                                        &process);
+    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                                        workDir.empty() ? nullptr : workDir.c_str(), &startup, &process);
     CloseHandle(startup.hStdInput);
     CloseHandle(out);
     CloseHandle(err);
@@ -154,8 +153,7 @@ BackgroundProcess::BackgroundProcess(const std::string& program, const std::vect
                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (err == INVALID_HANDLE_VALUE) throw std::runtime_error("open " + options.errFile.string());
     }
-    const PROCESS_INFORMATION process =
-        start(program, args, options, duplicateForChild(STD_OUTPUT_HANDLE), err);
+    const PROCESS_INFORMATION process = start(program, args, options, duplicateForChild(STD_OUTPUT_HANDLE), err);
     process_ = process.hProcess;
     pid_ = process.dwProcessId;
 }
@@ -173,9 +171,7 @@ BackgroundProcess::~BackgroundProcess() {
     exitStatusOf(process_);
 }
 
-bool BackgroundProcess::running() {
-    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
-}
+bool BackgroundProcess::running() { return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
 
 TempDir::TempDir() {
     std::random_device seed;

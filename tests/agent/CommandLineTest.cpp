@@ -46,8 +46,10 @@ protected:
 };
 
 TEST_F(Certkeep, WithoutACommandDoesNothing) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"-monitoredCerts", "a.pem,b.pem"}, {"-enroll", "a.csr", "-idevid", "dev.crt"}, {"stray", "-auth", "x"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                  {"-monitoredCerts", "a.pem,b.pem"},
+                                                                  {"-enroll", "a.csr", "-idevid", "dev.crt"},
+                                                                  {"stray", "-auth", "x"}}) {
         const ProcessResult result = runCertkeep(args);
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.out, "");
@@ -60,10 +62,10 @@ TEST_F(Certkeep, CommandLineErrorsEndWithStatusTwoAndHelpWithZero) {
     const ProcessResult unknown = runCertkeep({"-x"});
     EXPECT_EQ(unknown.exitStatus, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_EQ(unknown.err.rfind("flag provided but not defined: -x\nUsage of " + testing::certkeepProgram() +
-                                    ":\n  -auth string\n",
-                                0),
-              0u)
+    EXPECT_EQ(
+        unknown.err.rfind(
+            "flag provided but not defined: -x\nUsage of " + testing::certkeepProgram() + ":\n  -auth string\n", 0),
+        0u)
         << unknown.err;
 
     const ProcessResult missing = runCertkeep({"-genIdevId"});
@@ -95,19 +97,21 @@ TEST_F(Certkeep, ChoosesTheFirstMatchingCommand) {
     std::filesystem::create_directories(work_ / "bin");
     testing::writeScript(work_ / "bin" / "openssl", "exit 3\n");
     env_["PATH"] = (work_ / "bin").string();
-    const ProcessResult engine = runCertkeep({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine", "e"});
+    const ProcessResult engine =
+        runCertkeep({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine", "e"});
     EXPECT_EQ(engine.exitStatus, 1);
     EXPECT_EQ(logMessages(engine.err), std::vector<std::string>{"Failed to run openssl: exit status 3"});
     const ProcessResult direct = runCertkeep({"-enroll", csr, "-idevid", "d.crt", "-idevidKey", "d.key", "-engine="});
-    EXPECT_EQ(logMessages(direct.err),
-              std::vector<std::string>{"Failed to read IDevId certificate file: open d.crt: No such file or directory"});
+    EXPECT_EQ(
+        logMessages(direct.err),
+        std::vector<std::string>{"Failed to read IDevId certificate file: open d.crt: No such file or directory"});
 #endif
 }
 
 TEST_F(Certkeep, EnvironmentFileFillsInButTheEnvironmentWins) {
     const std::string csr = file("a.csr", pki("device.csr")).string();
-    file(".env", "# lab server\nexport SERVER_HOST=127.0.0.1\nSERVER_PORT=1\nSSL_CERT_FILE=\"" +
-                     pkiPath("ca.pem") + "\"\n");
+    file(".env",
+         "# lab server\nexport SERVER_HOST=127.0.0.1\nSERVER_PORT=1\nSSL_CERT_FILE=\"" + pkiPath("ca.pem") + "\"\n");
     env_["SERVER_HOST"] = std::nullopt;
     env_["SSL_CERT_FILE"] = std::nullopt;  // SERVER_PORT stays set to the stand-in's port
     const ProcessResult result = runCertkeep({"-genIdevId", csr});
@@ -134,13 +138,17 @@ TEST_F(Certkeep, GenIdevIdPrintsTheIssuedCertificate) {
     };
     const Case cases[] = {
         {{{"status", 201}, {"body", {{"iDevIdCert", "the cert"}}}}, "the cert\n", ""},
-        {{{"status", 500}, {"reason", "Internal Server Error"}, {"content_type", "text/html"},
+        {{{"status", 500},
+          {"reason", "Internal Server Error"},
+          {"content_type", "text/html"},
           {"body", "<html><body>oops</body></html>"}},
          "",
          "Failed to generate IDevId certificate: answer with status 500 Internal Server Error holds no certificate"},
-        {{{"status", 200}, {"body", {{"iDevIdCert", ""}}}}, "",
+        {{{"status", 200}, {"body", {{"iDevIdCert", ""}}}},
+         "",
          "Failed to generate IDevId certificate: answer with status 200 OK holds no certificate"},
-        {{{"status", 400}, {"body", {{"error", "bad csr"}}}}, "",
+        {{{"status", 400}, {"body", {{"error", "bad csr"}}}},
+         "",
          "Failed to generate IDevId certificate: answer with status 400 Bad Request holds no certificate"},
     };
     for (const auto& c : cases) {
@@ -148,8 +156,8 @@ TEST_F(Certkeep, GenIdevIdPrintsTheIssuedCertificate) {
         const ProcessResult result = runCertkeep({"-genIdevId", csr});
         EXPECT_EQ(result.exitStatus, c.message.empty() ? 0 : 1) << c.answer;
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(logMessages(result.err), c.message.empty() ? std::vector<std::string>{}
-                                                             : std::vector<std::string>{c.message});
+        EXPECT_EQ(logMessages(result.err),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
 }
 
@@ -184,9 +192,9 @@ TEST_F(Certkeep, AServerThatGoesQuietIsGivenUp) {
     EXPECT_EQ(silent.exitStatus, 1);
     EXPECT_EQ(silent.out, "");
     EXPECT_EQ(logMessages(silent.err),
-              std::vector<std::string>{"Failed to generate IDevId certificate: Post \"https://127.0.0.1:" +
-                                       std::to_string(server().port()) +
-                                       "/api/AuthDevice/GenIdevIdCert\": nothing received for 1500 ms"});
+              std::vector<std::string>{
+                  "Failed to generate IDevId certificate: Post \"https://127.0.0.1:" + std::to_string(server().port()) +
+                  "/api/AuthDevice/GenIdevIdCert\": nothing received for 1500 ms"});
 
     // A listener that never starts TLS: given up after the connect limit.
     const testing::SilentServer neverTls;
@@ -257,16 +265,17 @@ TEST_F(Certkeep, SaveAppCertsKeepsTheFirstCertificateOfTheExpectedIssuer) {
     const std::string wanted = pki("app.pem");
     std::string escaped;
     for (const char c : wanted) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-    server().setAnswers({{"POST /api/AppCert/GetCerts",
-                          {{"body", json::array({certEntry(""), certEntry(pki("app-lower.pem")), certEntry("junk"),
-                                                 certEntry("  " + escaped + "\\n\\n"), certEntry(pki("device.pem"))})}}}});
+    server().setAnswers(
+        {{"POST /api/AppCert/GetCerts",
+          {{"body", json::array({certEntry(""), certEntry(pki("app-lower.pem")), certEntry("junk"),
+                                 certEntry("  " + escaped + "\\n\\n"), certEntry(pki("device.pem"))})}}}});
     const ProcessResult result = runCertkeep({"-saveAppCerts"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(logMessages(result.err), std::vector<std::string>{"Skipping certificate 3: invalid PEM"});
     EXPECT_EQ(testing::readFile(work_ / "app_cert.pem"), wanted);
 #ifndef _WIN32  // Windows keeps no POSIX mode bits
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat((work_ / "app_cert.pem").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 #endif
@@ -307,7 +316,8 @@ TEST_F(Certkeep, SaveAppCertsRemovesAStaleFile) {
               std::vector<std::string>{"Removed stale app_cert.pem because no matching certificate exists"});
     EXPECT_FALSE(std::filesystem::exists(work_ / "app_cert.pem"));
 
-    server().setAnswers({{"POST /api/AppCert/GetCerts", {{"status", 500}, {"reason", "Internal Server Error"}, {"body", "oops"}}}});
+    server().setAnswers(
+        {{"POST /api/AppCert/GetCerts", {{"status", 500}, {"reason", "Internal Server Error"}, {"body", "oops"}}}});
     const ProcessResult failedNoFile = runCertkeep({"-saveAppCerts"});
     EXPECT_EQ(failedNoFile.exitStatus, 0);
     EXPECT_EQ(logMessages(failedNoFile.err),

@@ -44,11 +44,13 @@ TEST_F(Ping, AnAddressPingWouldMisreadIsNeverHandedToIt) {
     for (const auto& c : refused) {
         const MaybeError failure = pingip(c.address);
         ASSERT_TRUE(failure.has_value()) << c.address;
-        EXPECT_TRUE(failure->message().ends_with(" is not a plain address or host name: " + c.why)) << failure->message();
+        EXPECT_TRUE(failure->message().ends_with(" is not a plain address or host name: " + c.why))
+            << failure->message();
     }
     EXPECT_FALSE(std::filesystem::exists(work_ / "calls"));
     // Host names and addresses of every form still reach ping.
-    for (const char* address : {"gateway-1.local", "10.0.0.7", "fe80::1%eth0"}) EXPECT_EQ(pingip(address), std::nullopt);
+    for (const char* address : {"gateway-1.local", "10.0.0.7", "fe80::1%eth0"})
+        EXPECT_EQ(pingip(address), std::nullopt);
     EXPECT_EQ(testing::readFile(work_ / "calls"),
               "-c 1 -W 2 gateway-1.local\n-c 1 -W 2 10.0.0.7\n-c 1 -W 2 fe80::1%eth0\n");
 }

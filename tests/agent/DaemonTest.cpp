@@ -28,7 +28,9 @@ protected:
         std::filesystem::create_symlink(SLEEP_PROGRAM, work_ / "HMI.exe");
     }
 
-    void startHmiRuntime() { hmi_ = std::make_unique<BackgroundProcess>((work_ / "HMI.exe").string(), std::vector<std::string>{"60"}); }
+    void startHmiRuntime() {
+        hmi_ = std::make_unique<BackgroundProcess>((work_ / "HMI.exe").string(), std::vector<std::string>{"60"});
+    }
 
     std::unique_ptr<BackgroundProcess> startDaemon(const std::vector<std::string>& args) {
         return startCertkeep(args, work_ / "daemon.err");
@@ -152,8 +154,9 @@ TEST_F(Daemon, NoProcessOfTheTunnelOutlivesTheAgentHoweverTheAgentEnds) {
 TEST_F(Daemon, ATunnelThatGoesIntoTheBackgroundCountsAsRunningAndEndsWithTheAgent) {
     startHmiRuntime();
     // As stunnel does without "foreground = yes": a copy in a session of its own, the program exits 0.
-    testing::writeScript(work_ / "tunnel",
-                         "setsid sh -c 'echo $$ > detached.pid; exec sleep 603' </dev/null >/dev/null 2>&1 &\nexit 0\n");
+    testing::writeScript(
+        work_ / "tunnel",
+        "setsid sh -c 'echo $$ > detached.pid; exec sleep 603' </dev/null >/dev/null 2>&1 &\nexit 0\n");
     env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
     // The certificate cannot be read, which each pass logs; no controller, so the tunnel is wanted.
     const std::string passLine = " Check certificate  app_cert.pem\n";
@@ -246,9 +249,9 @@ TEST_F(Daemon, OnlyOneDaemonRunsInAFolderAndTheLockEndsWithItsHolder) {
 
     const ProcessResult second = runCertkeep(args);
     EXPECT_EQ(second.exitStatus, 1);
-    EXPECT_EQ(second.err.substr(std::min<std::size_t>(second.err.size(), 20)),
-              "Another certkeep daemon is already running in " +
-                  std::filesystem::canonical(work_.path()).string() + "\n");
+    EXPECT_EQ(
+        second.err.substr(std::min<std::size_t>(second.err.size(), 20)),
+        "Another certkeep daemon is already running in " + std::filesystem::canonical(work_.path()).string() + "\n");
     // The one-shot commands take no lock.
     const ProcessResult oneShot = runCertkeep({"-genIdevId", file("a.csr", pki("device.csr")).string()});
     EXPECT_EQ(oneShot.exitStatus, 0) << oneShot.err;

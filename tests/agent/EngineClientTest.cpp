@@ -12,9 +12,9 @@ namespace certkeep {
 namespace {
 
 TEST(EngineClient, ArgumentsInOrderWithServerVerification) {
-    const std::vector<std::string> fixed{"s_client", "-quiet", "-ign_eof", "-connect", "10.1.2.3:8443", "-cert",
-                                         "dev.crt", "-key", "slot_0-id_1", "-keyform", "engine", "-engine", "pkcs11",
-                                         "-ignore_critical", "-verify", "2"};
+    const std::vector<std::string> fixed{
+        "s_client", "-quiet", "-ign_eof", "-connect", "10.1.2.3:8443",    "-cert",   "dev.crt", "-key", "slot_0-id_1",
+        "-keyform", "engine", "-engine",  "pkcs11",   "-ignore_critical", "-verify", "2"};
     auto expected = fixed;
     expected.insert(expected.end(), {"-verify_ip", "10.1.2.3", "-verify_return_error"});
     EXPECT_EQ(opensslArguments({"10.1.2.3", "8443", "dev.crt", "slot_0-id_1", "pkcs11"}), expected);
@@ -126,17 +126,16 @@ TEST(RawAnswer, JoinsChunksAndRefusesBadFraming) {
         bool truncated;
         std::string joined;  // what it holds, when joined
         bool complete;
-        std::string error;   // the failure, when one
+        std::string error;  // the failure, when one
     };
     const Case cases[] = {
         {"5\r\n{\"app\r\n7;name=value\r\nCert\": \r\nB\r\n\"x\\ny\"}\r\nab\r\n0\r\n\r\n", false,
          "{\"appCert\": \"x\\ny\"}\r\nab", true, ""},
-        {"3\nabc\n0\n", false, "abc", true, ""},                         // bare line feeds, no final line
+        {"3\nabc\n0\n", false, "abc", true, ""},                        // bare line feeds, no final line
         {"1\r\na\r\n0\r\nX-Trailer: t\r\n\r\n", false, "a", true, ""},  // trailers are skipped
-        {"3\r\nab", true, "ab", false, ""},                               // cut off with the output
+        {"3\r\nab", true, "ab", false, ""},                             // cut off with the output
         {"3\r\nabc", true, "abc", false, ""},
-        {"zz\r\nabc\r\n0\r\n\r\n", false, "", false,
-         "malformed chunked encoding: chunk size line \"zz\""},
+        {"zz\r\nabc\r\n0\r\n\r\n", false, "", false, "malformed chunked encoding: chunk size line \"zz\""},
         {"\r\n", false, "", false, "malformed chunked encoding: chunk size line \"\""},
         {"fffffffffffffffff\r\n", false, "", false,
          "malformed chunked encoding: chunk size line \"fffffffffffffffff\""},

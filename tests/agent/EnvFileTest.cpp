@@ -13,7 +13,8 @@ namespace {
 
 std::optional<std::string> nothingOutside(const std::string&) { return std::nullopt; }
 
-std::vector<std::pair<std::string, std::string>> entriesOf(std::string_view text, const EnvLookup& lookup = nothingOutside) {
+std::vector<std::pair<std::string, std::string>> entriesOf(std::string_view text,
+                                                           const EnvLookup& lookup = nothingOutside) {
     auto parsed = parseEnvText(text, lookup);
     EXPECT_TRUE(parsed.ok()) << (parsed.ok() ? "" : parsed.error().message());
     std::vector<std::pair<std::string, std::string>> entries;
@@ -62,8 +63,8 @@ TEST(EnvFile, ReferencesPreferTheProcessEnvironment) {
 }
 
 TEST(EnvFile, RefusesMalformedText) {
-    for (const char* text : {"JUSTANAME\n", "=value\n", "1ABC=x\n", "A B=c\n", "Q=\"unterminated\n",
-                             "Q='x' junk\n", "OK=1\nbroken line\n"}) {
+    for (const char* text : {"JUSTANAME\n", "=value\n", "1ABC=x\n", "A B=c\n", "Q=\"unterminated\n", "Q='x' junk\n",
+                             "OK=1\nbroken line\n"}) {
         EXPECT_FALSE(parseEnvText(text, nothingOutside).ok()) << text;
     }
 }
@@ -80,11 +81,8 @@ TEST(EnvFile, ExpandedValuesAreBoundedTogether) {
         int refusedAtLine;  // 0: accepted
     };
     const Case cases[] = {
-        {"A=$HALF\nB=${HALF}\n", 0},
-        {"A=$HALF\nB=${HALF}\nC=x\n", 3},
-        {"A=$HALF$HALF\nB=$A\n", 2},
-        {"A=\"$HALF\\t$HALF\"\n", 1},
-        {"A=$HALF\nB=\"\n$HALF\"\n", 2},
+        {"A=$HALF\nB=${HALF}\n", 0},  {"A=$HALF\nB=${HALF}\nC=x\n", 3}, {"A=$HALF$HALF\nB=$A\n", 2},
+        {"A=\"$HALF\\t$HALF\"\n", 1}, {"A=$HALF\nB=\"\n$HALF\"\n", 2},
     };
     for (const auto& c : cases) {
         const auto parsed = parseEnvText(c.text, outside);

@@ -20,8 +20,8 @@ TEST(QuoteText, EscapesLikeTheQuotedVerb) {
         {"a\nb\tc\r", "\"a\\nb\\tc\\r\""},
         {std::string("\x01\x7f", 2), "\"\\x01\\x7f\""},
         {"gr\xc3\xbc\xc3\x9f", "\"gr\xc3\xbc\xc3\x9f\""},  // printable UTF-8 stays
-        {"\xff", "\"\\xff\""},                              // invalid UTF-8 byte
-        {"\xc2\x85", "\"\\u0085\""},                        // non-printable code point
+        {"\xff", "\"\\xff\""},                             // invalid UTF-8 byte
+        {"\xc2\x85", "\"\\u0085\""},                       // non-printable code point
     };
     for (const auto& c : cases) EXPECT_EQ(quoteText(c.text), c.quoted) << c.text;
 }

@@ -103,9 +103,11 @@ TEST_F(InputFiles, AnEnvironmentFileThatExpandsBeyondTheBoundIsIgnoredAsMalforme
         {"just within the bound", serverLines + levels + referencing("L4", "L3", 14), true},
         {"just beyond the bound", serverLines + levels + referencing("L4", "L3", 15), false},
         // Each line names the one before 100 times: without a bound, 10^200 bytes.
-        {"explosive", [&] {
+        {"explosive",
+         [&] {
              std::string text = serverLines + "E0=" + std::string(100, 'e') + "\n";
-             for (int i = 1; i <= 100; ++i) text += referencing("E" + std::to_string(i), "E" + std::to_string(i - 1), 100);
+             for (int i = 1; i <= 100; ++i)
+                 text += referencing("E" + std::to_string(i), "E" + std::to_string(i - 1), 100);
              return text;
          }(),
          false},
@@ -120,7 +122,8 @@ TEST_F(InputFiles, AnEnvironmentFileThatExpandsBeyondTheBoundIsIgnoredAsMalforme
         } else {
             // Without the file's host the call goes nowhere.
             EXPECT_EQ(result.exitStatus, 1) << c.what << "\n" << result.err;
-            EXPECT_TRUE(contains(result.err, "Failed to generate IDevId certificate: ")) << c.what << "\n" << result.err;
+            EXPECT_TRUE(contains(result.err, "Failed to generate IDevId certificate: ")) << c.what << "\n"
+                                                                                         << result.err;
             EXPECT_TRUE(server().requests().empty()) << c.what;
         }
     }

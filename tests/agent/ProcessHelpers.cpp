@@ -2,9 +2,11 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+// winsock2.h must come before windows.h.
 #include <winsock2.h>
-#include <windows.h>
+
 #include <io.h>
+#include <windows.h>
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>

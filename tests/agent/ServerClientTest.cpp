@@ -74,8 +74,7 @@ TEST_F(ServerClient, GetCertsNamesEachFailure) {
 }
 
 TEST_F(ServerClient, ActiveStatusCallGivesUpAfterFiveSeconds) {
-    server().setAnswers(
-        {{"POST /api/AppCert/CheckActiveStatus", {{"body", {{"certStatus", "valid"}}}, {"delay", 6}}}});
+    server().setAnswers({{"POST /api/AppCert/CheckActiveStatus", {{"body", {{"certStatus", "valid"}}}, {"delay", 6}}}});
     auto slow = callServer(ServerCall::CheckActiveStatus, encodeCompact(CertCheckRequest{"cert"}));
     ASSERT_FALSE(slow.ok());
     EXPECT_NE(slow.error().message().find("timed out"), std::string::npos) << slow.error().message();
@@ -109,8 +108,8 @@ TEST_F(ServerClient, AnswerBodiesAreCapped) {
     server().setAnswers({{"GET /api/AuthDevice", {{"body", fits + "x"}}}});
     auto tooLarge = callServer(ServerCall::DeviceList);
     ASSERT_FALSE(tooLarge.ok());
-    EXPECT_EQ(tooLarge.error().message(), "Get \"" + serverUrl("/api/AuthDevice") +
-                                              "\": answer body larger than 4194304 bytes");
+    EXPECT_EQ(tooLarge.error().message(),
+              "Get \"" + serverUrl("/api/AuthDevice") + "\": answer body larger than 4194304 bytes");
 }
 
 TEST_F(ServerClient, DeviceListIsAPlainGet) {

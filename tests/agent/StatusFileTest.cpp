@@ -81,9 +81,7 @@ TEST_F(StatusFile, InvalidPreviousContentIsLoggedAndReplaced) {
     EXPECT_EQ(testing::readFile(statusPath()).find("old"), std::string::npos);
 }
 
-MaybeError failingRename(const std::filesystem::path&, const std::filesystem::path&) {
-    return Error("rename refused");
-}
+MaybeError failingRename(const std::filesystem::path&, const std::filesystem::path&) { return Error("rename refused"); }
 
 TEST_F(StatusFile, FailedWritesLeaveThePreviousFile) {
     const std::string previous = R"({"cert_status": 2})";
@@ -130,7 +128,8 @@ TEST_F(StatusFile, AnythingButABoundedRegularFileInItsPlaceIsReplacedOrTheFailur
         plant();
         MaybeError result;
         const std::string logged = write(state_, 5, &result);
-        EXPECT_TRUE(logged.ends_with(" Invalid status.json, recreating: read " + statusPath().string() + ": " + why + "\n"))
+        EXPECT_TRUE(
+            logged.ends_with(" Invalid status.json, recreating: read " + statusPath().string() + ": " + why + "\n"))
             << logged;
         EXPECT_FALSE(result.has_value()) << why;
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(statusPath()))) << why;

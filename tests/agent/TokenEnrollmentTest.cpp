@@ -26,8 +26,8 @@ protected:
     static void SetUpTestSuite() {
         tokenTemplate_ = new testing::TempDir;
         const ProcessResult made = testing::runProcess(
-            CERTKEEP_PYTHON, {DEVICE_TOKEN_SCRIPT, tokenTemplate_->path().string(),
-                              server().pkiFile("").string(), SOFTHSM2_MODULE});
+            CERTKEEP_PYTHON,
+            {DEVICE_TOKEN_SCRIPT, tokenTemplate_->path().string(), server().pkiFile("").string(), SOFTHSM2_MODULE});
         ASSERT_EQ(made.exitStatus, 0) << made.err;
     }
     static void TearDownTestSuite() {

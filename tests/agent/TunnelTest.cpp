@@ -64,7 +64,8 @@ TEST_F(Tunnel, AProgramThatEndsByItselfIsReportedAndRaisesTheStopSignal) {
     for (const auto& c : cases) {
         std::filesystem::remove(state_.statusFile());
         const auto standIn = testing::writeScript(
-            work_ / "stunnel-stand-in", "printf 'out: %s\\n' \"$@\"\nprintf 'err\\tline\\r\\n' >&2\nexit " + c.exitStatus + "\n");
+            work_ / "stunnel-stand-in",
+            "printf 'out: %s\\n' \"$@\"\nprintf 'err\\tline\\r\\n' >&2\nexit " + c.exitStatus + "\n");
         const testing::ScopedEnv program("STUNNEL_EXE", standIn.c_str());
         auto quit = std::make_shared<OneShotSignal>();
         const std::string err = runToEnd("my tunnel.conf", quit);
@@ -109,7 +110,8 @@ TEST_F(Tunnel, TheStopSignalEndsEveryProcessTheProgramStarted) {
         const auto standIn = testing::writeScript(
             work_ / "tree", "cd '" + work_.path().string() +
                                 "'\nsleep 604 &\necho $! > child.pid\nsetsid sleep 605 </dev/null &\n"
-                                "echo $! > detached.pid\n" + programEnd + "\n");
+                                "echo $! > detached.pid\n" +
+                                programEnd + "\n");
         const testing::ScopedEnv program("STUNNEL_EXE", standIn.c_str());
         auto quit = std::make_shared<OneShotSignal>();
         testing::StderrCapture capture;
@@ -124,7 +126,8 @@ TEST_F(Tunnel, TheStopSignalEndsEveryProcessTheProgramStarted) {
         EXPECT_GT(child, 0) << programEnd;
         EXPECT_GT(detached, 0) << programEnd;
         for (const pid_t pid : {child, detached}) {
-            EXPECT_TRUE(testing::eventually([&] { return testing::processGone(pid); })) << programEnd << " left " << pid;
+            EXPECT_TRUE(testing::eventually([&] { return testing::processGone(pid); }))
+                << programEnd << " left " << pid;
         }
         EXPECT_EQ(capture.text().find("exited"), std::string::npos) << capture.text();
     }
@@ -143,7 +146,8 @@ TEST_F(Tunnel, AProgramThatGoesIntoTheBackgroundRunsUntilItsLastProcessEnds) {
     auto run = startStunnel("x.conf", quit, state_);
     const pid_t detached = testing::pidWrittenTo(work_ / "detached.pid");
     const std::string notice =
-        " stunnel went into the background; it is still supervised, but its configuration should say foreground = yes\n";
+        " stunnel went into the background; it is still supervised, but its configuration should say foreground = "
+        "yes\n";
     const bool noticed = testing::eventually([&] { return capture.text().find(notice) != std::string::npos; });
     const bool runningAfterTheProgramEnded = !quit->raised();
 

@@ -46,7 +46,7 @@ public:
 };
 
 struct DeviceCall {
-    char operation;  // 'R' ReadElements, 'W' WriteElements, 'r' ReadBitsRaw, 'w' WriteBitsRaw, 'D' ReadDatagram
+    char operation;   // 'R' ReadElements, 'W' WriteElements, 'r' ReadBitsRaw, 'w' WriteBitsRaw, 'D' ReadDatagram
     std::int32_t at;  // item index or bit address
     std::int32_t count;
     bool operator==(const DeviceCall&) const = default;

@@ -20,9 +20,9 @@ inline constexpr char kUnwritten = '\x7f';
 
 struct ConsoleAnswer {
     bool recognised = false;
-    std::string text;        // up to the first zero inside the buffer
-    bool terminated = false; // a zero lies inside the buffer
-    bool untouched = false;  // no byte of the buffer was written
+    std::string text;         // up to the first zero inside the buffer
+    bool terminated = false;  // a zero lies inside the buffer
+    bool untouched = false;   // no byte of the buffer was written
 };
 
 class ConsoleTest : public LoadedTavoTest {

@@ -16,9 +16,9 @@ namespace tavo::testing {
 
 struct ElfSymbol {
     std::string name;
-    unsigned binding;     // STB_LOCAL, STB_GLOBAL, STB_WEAK
+    unsigned binding;  // STB_LOCAL, STB_GLOBAL, STB_WEAK
     bool defined;
-    std::uint64_t size;   // bytes
+    std::uint64_t size;  // bytes
 };
 
 inline std::vector<char> ReadWholeFile(const char* path) {

@@ -12,7 +12,8 @@ namespace tavo::testing {
 
 class FakeTag final : public ITag {
 public:
-    FakeTag(std::string specification, int* destroyed) : specification_(std::move(specification)), destroyed_(destroyed) {}
+    FakeTag(std::string specification, int* destroyed)
+        : specification_(std::move(specification)), destroyed_(destroyed) {}
     ~FakeTag() {
         if (destroyed_ != nullptr) {
             ++*destroyed_;

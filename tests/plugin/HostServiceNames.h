@@ -9,8 +9,8 @@ namespace tavo::testing {
 
 inline const std::vector<std::string> kRequiredServices = {"IMultiTask2", "ISerialFactory", "ISocketFactory",
                                                            "ICDSBuffer"};
-inline const std::vector<std::string> kAllServices = {"IMultiTask2", "ISerialFactory", "ISocketFactory",
-                                                      "ICDSBuffer",  "IDiag",          "IPermanentStorage",
-                                                      "IDriverInterface", "ISmux",     "IFastTimer"};
+inline const std::vector<std::string> kAllServices = {"IMultiTask2",      "ISerialFactory", "ISocketFactory",
+                                                      "ICDSBuffer",       "IDiag",          "IPermanentStorage",
+                                                      "IDriverInterface", "ISmux",          "IFastTimer"};
 
 }  // namespace tavo::testing

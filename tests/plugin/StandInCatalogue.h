@@ -28,9 +28,10 @@ inline MemoryType Row(const char* name, std::int32_t naturalType, std::uint32_t 
 class StandInCatalogue final : public TagCatalogue {
 public:
     StandInCatalogue() {
-        Add("Olvar", {Row("D1", kTypeInt, TypeMask(kTypeInt), 0),
-                      Row("T1", kTypeUint64, TypeMask(kTypeInt) | TypeMask(kTypeUnsignedInt) | TypeMask(kTypeUint64), 0),
-                      Row("A1", kTypeInt, TypeMask(kTypeInt), 0, true)});
+        Add("Olvar",
+            {Row("D1", kTypeInt, TypeMask(kTypeInt), 0),
+             Row("T1", kTypeUint64, TypeMask(kTypeInt) | TypeMask(kTypeUnsignedInt) | TypeMask(kTypeUint64), 0),
+             Row("A1", kTypeInt, TypeMask(kTypeInt), 0, true)});
         Add("Gostel", {Row("RET_MEM", kTypeUnsignedByte, 0x3FFFFFF, 16383)});
         Add("Ilvet", {Row("LED1", kTypeUnsignedInt, TypeMask(kTypeUnsignedIntArray), 7)});
         Add("Jorm", {Row("GI_in1", kTypeBoolean, TypeMask(kTypeBoolean), 0, true),

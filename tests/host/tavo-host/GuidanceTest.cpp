@@ -41,8 +41,8 @@ TEST(TavoHostGuidance, EveryErrorSaysSoAndTagErrorsHintAtWhatNext) {
 }
 
 TEST(TavoHostGuidance, JsonMarksThePluginsErrorAnswersAsFailures) {
-    const HostRun run = RunHost(WithCommands({"--json"}, {"write D1?0?int 0102", "read NOPE?0?int", "write D1?0?int 01000000",
-                                                          "read D1?0?int"}));
+    const HostRun run = RunHost(WithCommands(
+        {"--json"}, {"write D1?0?int 0102", "read NOPE?0?int", "write D1?0?int 01000000", "read D1?0?int"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> lines = OutputLines(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out;
@@ -52,13 +52,13 @@ TEST(TavoHostGuidance, JsonMarksThePluginsErrorAnswersAsFailures) {
     EXPECT_EQ(wrongLength["hint"], "D1?0?int holds 4 bytes: give 8 hex digits");
     EXPECT_EQ(nlohmann::json::parse(lines[1])["ok"], false);
     EXPECT_EQ(nlohmann::json::parse(lines[2])["ok"], true);
-    EXPECT_EQ(nlohmann::json::parse(lines[3]), (nlohmann::json{{"command", "read D1?0?int"}, {"ok", true},
-                                                                {"output", "01000000\n"}}));
+    EXPECT_EQ(nlohmann::json::parse(lines[3]),
+              (nlohmann::json{{"command", "read D1?0?int"}, {"ok", true}, {"output", "01000000\n"}}));
 }
 
 TEST(TavoHostGuidance, AWatchEndsAfterItsCountOrItsTime) {
-    const HostRun run = RunHost(WithCommands({}, {"watch T2?0?int --every 10 --count 3", "watch T2?0?int --for=1",
-                                                  "get T2?0?int"}));
+    const HostRun run =
+        RunHost(WithCommands({}, {"watch T2?0?int --every 10 --count 3", "watch T2?0?int --for=1", "get T2?0?int"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> lines = OutputLines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;  // an unchanged value is shown once per watch
@@ -89,14 +89,13 @@ TEST(TavoHostGuidance, TypesFiltersByPatternAndListsOtherModels) {
     EXPECT_NE(run.out.find("\nTMP "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("(1 memory types;"), std::string::npos) << run.out;
 
-    const HostRun refused = RunHost(WithCommands({}, {"types Jorm", "types T2 T3", "types --model Nope", "types --model",
-                                                      "types --all"}));
+    const HostRun refused =
+        RunHost(WithCommands({}, {"types Jorm", "types T2 T3", "types --model Nope", "types --model", "types --all"}));
     EXPECT_EQ(OutputLines(refused.out),
-              (std::vector<std::string>{"error: no memory type of Dulf matches Jorm (types --model Jorm lists that model's)",
-                                        "error: usage: types [pattern] [--model name]",
-                                        "error: unknown model family: Nope (see models)",
-                                        "error: usage: types [pattern] [--model name]",
-                                        "error: usage: types [pattern] [--model name]"}));
+              (std::vector<std::string>{
+                  "error: no memory type of Dulf matches Jorm (types --model Jorm lists that model's)",
+                  "error: usage: types [pattern] [--model name]", "error: unknown model family: Nope (see models)",
+                  "error: usage: types [pattern] [--model name]", "error: usage: types [pattern] [--model name]"}));
 }
 
 TEST(TavoHostGuidance, HelpOnOneCommandGivesAnExample) {
@@ -114,7 +113,8 @@ TEST(TavoHostGuidance, HelpOnOneCommandGivesAnExample) {
 }
 
 TEST(TavoHostGuidance, SaveWritesAPanelFileThatLoadsBackToTheSameState) {
-    const ScratchFile start(R"({"values": {"VB": "nan"}, "absent": ["T3", "GetLight"], "sensorsNotReady": ["Temperature/1"],
+    const ScratchFile start(
+        R"({"values": {"VB": "nan"}, "absent": ["T3", "GetLight"], "sensorsNotReady": ["Temperature/1"],
         "services": {"cloud": "running", "mobile": {"commandsFail": true, "properties": {"MN": -65}}}})");
     const ScratchFile saved;
     const ScratchFile again;
@@ -127,19 +127,20 @@ TEST(TavoHostGuidance, SaveWritesAPanelFileThatLoadsBackToTheSameState) {
     EXPECT_EQ(OutputLines(first.out).back(), "saved the panel to " + saved.Path());
 
     // Loaded into a new panel and saved again: the same file.
-    const std::vector<std::string> checks = {"get D1?0?int", "get N5?0?string-16", "get T3?0?int", "get TMP?0?int",
-                                             "model Gostel", "get RET_MEM?2?int-2"};
+    const std::vector<std::string> checks = {"get D1?0?int",  "get N5?0?string-16", "get T3?0?int",
+                                             "get TMP?0?int", "model Gostel",       "get RET_MEM?2?int-2"};
     std::vector<std::string> loadAndSave = checks;
     loadAndSave.push_back("save " + again.Path());
     const HostRun second = RunHost(WithCommands({"--panel", saved.Path()}, loadAndSave));
     ASSERT_EQ(second.exitStatus, 0) << second.err;
     EXPECT_EQ(again.Read(), saved.Read());
-    EXPECT_EQ(second.out,
-              "7200\n\"line 7\"\nerror: device read failed\nerror: Tag URI error: TMP?0?int - Can't access memory type\n"
-              "hint: TMP is a memory type of Ilvet, Jorm, Orvane, Quarn, Rostin, Sarnel, Umbral, Vastel, Xarvin, Zelk, "
-              "Elvon, Farnel, Gurnit, Hesket, Istra, Jaskel, not of Dulf; types lists those of Dulf, model NAME switches\n"
-              "configured for model Gostel\n-5, 6\nsaved the panel to " +
-                  again.Path() + "\n");
+    EXPECT_EQ(
+        second.out,
+        "7200\n\"line 7\"\nerror: device read failed\nerror: Tag URI error: TMP?0?int - Can't access memory type\n"
+        "hint: TMP is a memory type of Ilvet, Jorm, Orvane, Quarn, Rostin, Sarnel, Umbral, Vastel, Xarvin, Zelk, "
+        "Elvon, Farnel, Gurnit, Hesket, Istra, Jaskel, not of Dulf; types lists those of Dulf, model NAME switches\n"
+        "configured for model Gostel\n-5, 6\nsaved the panel to " +
+            again.Path() + "\n");
     const nlohmann::json state = nlohmann::json::parse(saved.Read());
     EXPECT_EQ(state["absent"], (nlohmann::json{"GetLight", "T3"}));
     EXPECT_EQ(state["sensorsNotReady"], (nlohmann::json{"Temperature/1"}));

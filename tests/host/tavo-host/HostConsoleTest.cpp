@@ -11,9 +11,9 @@ namespace tavo::testing {
 namespace {
 
 TEST(TavoHostConsole, TheReadmeSessionWorksOnTheDefaultModel) {
-    const HostRun run = RunHost(WithCommands({}, {"get T2?0?int", "set D1?0?int 7200", "read D1?0?int",
-                                                  "get N5?0?string-16", R"(set N5?0?string-16 "press line 3")",
-                                                  "get N5?0?string-16", "get W2?0?boolean"}));
+    const HostRun run =
+        RunHost(WithCommands({}, {"get T2?0?int", "set D1?0?int 7200", "read D1?0?int", "get N5?0?string-16",
+                                  R"(set N5?0?string-16 "press line 3")", "get N5?0?string-16", "get W2?0?boolean"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out,
               "14\n"
@@ -37,8 +37,8 @@ TEST(TavoHostConsole, TypesAndModelsListTheCatalogue) {
 }
 
 TEST(TavoHostConsole, ModelReconfiguresTheRunningProtocol) {
-    const HostRun run = RunHost(WithCommands({}, {"get TMP?0?int", "model Jorm", "get TMP?0?int", "types",
-                                                  "model Atlantis", "get TMP?0?int", "model"}));
+    const HostRun run = RunHost(WithCommands(
+        {}, {"get TMP?0?int", "model Jorm", "get TMP?0?int", "types", "model Atlantis", "get TMP?0?int", "model"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     const std::vector<std::string> out = OutputLines(run.out);
     ASSERT_GE(out.size(), 6u) << run.out;
@@ -54,15 +54,18 @@ TEST(TavoHostConsole, ModelReconfiguresTheRunningProtocol) {
 }
 
 TEST(TavoHostConsole, JsonGivesOneObjectPerCommandResult) {
-    const HostRun run = RunHost(WithCommands({"--model", "Gostel", "--json"},
-                                             {"set RET_MEM?0?int-2 7, -1", "get RET_MEM?0?int-2", "get RET_MEM?0?string-3",
-                                              "set RET_MEM?0?byte 200", "get NOPE?0?int", "read RET_MEM?0?unsignedByte",
-                                              "bogus", "model Jorm", "types"}));
+    const HostRun run = RunHost(WithCommands(
+        {"--model", "Gostel", "--json"},
+        {"set RET_MEM?0?int-2 7, -1", "get RET_MEM?0?int-2", "get RET_MEM?0?string-3", "set RET_MEM?0?byte 200",
+         "get NOPE?0?int", "read RET_MEM?0?unsignedByte", "bogus", "model Jorm", "types"}));
     EXPECT_EQ(run.exitStatus, 1);  // bogus
     const std::vector<nlohmann::json> results = JsonLines(run.out);
     ASSERT_EQ(results.size(), 9u) << run.out;
-    EXPECT_EQ(results[0], (nlohmann::json{{"command", "set RET_MEM?0?int-2 7, -1"}, {"ok", true},
-                                           {"uri", "RET_MEM?0?int-2"}, {"type", "int-2"}, {"value", {7, -1}}}));
+    EXPECT_EQ(results[0], (nlohmann::json{{"command", "set RET_MEM?0?int-2 7, -1"},
+                                          {"ok", true},
+                                          {"uri", "RET_MEM?0?int-2"},
+                                          {"type", "int-2"},
+                                          {"value", {7, -1}}}));
     EXPECT_EQ(results[1]["value"], (nlohmann::json{7, -1}));
     EXPECT_EQ(results[2]["value"], "\x07");  // a text up to its trailing zero bytes
     EXPECT_EQ(results[3]["ok"], false);
@@ -71,7 +74,8 @@ TEST(TavoHostConsole, JsonGivesOneObjectPerCommandResult) {
     EXPECT_EQ(results[4]["error"],
               (nlohmann::json{{"code", -1}, {"text", "Tag URI error: NOPE?0?int - Can't access memory type"}}));
     EXPECT_EQ(results[4].contains("type"), false);
-    EXPECT_EQ(results[5], (nlohmann::json{{"command", "read RET_MEM?0?unsignedByte"}, {"ok", true}, {"output", "07\n"}}));
+    EXPECT_EQ(results[5],
+              (nlohmann::json{{"command", "read RET_MEM?0?unsignedByte"}, {"ok", true}, {"output", "07\n"}}));
     EXPECT_EQ(results[6], (nlohmann::json{{"command", "bogus"}, {"ok", false}, {"output", ""}}));
     EXPECT_EQ(results[7]["model"], "Jorm");
     EXPECT_EQ(results[8]["model"], "Jorm");

@@ -44,8 +44,8 @@ TEST(TavoHostLimits, ACallLogThatCannotBeWrittenFailsTheRun) {
 
 TEST(TavoHostLimits, AnAnswerLongerThanTheBufferSaysByHowMuchItWasCut) {
     // 131072 booleans read as 262144 hex digits and a line feed.
-    const HostRun cut = RunHost({"--model", "Gostel", "-c", "read RET_MEM?0?boolean-131072", "-c",
-                                 "read RET_MEM?0?boolean-32766"});
+    const HostRun cut =
+        RunHost({"--model", "Gostel", "-c", "read RET_MEM?0?boolean-131072", "-c", "read RET_MEM?0?boolean-32766"});
     EXPECT_EQ(cut.exitStatus, 0) << cut.err;
     const std::vector<std::string> lines = OutputLines(cut.out);
     ASSERT_EQ(lines.size(), 3u);
@@ -57,7 +57,9 @@ TEST(TavoHostLimits, AnAnswerLongerThanTheBufferSaysByHowMuchItWasCut) {
 }
 
 TEST(TavoHostLimits, ALineWithANulByteIsRefusedNotCut) {
-    const HostRun run = RunHost({}, std::string("set D1?0?int 5\0" "0\nget D1?0?int\n", 30));
+    const HostRun run = RunHost({}, std::string("set D1?0?int 5\0"
+                                                "0\nget D1?0?int\n",
+                                                30));
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "3600\n");  // D1 unchanged: nothing of the line was run
     EXPECT_EQ(run.err, "tavo-host: a line that holds a NUL byte was not run\n");

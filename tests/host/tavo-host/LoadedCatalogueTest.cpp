@@ -52,7 +52,11 @@ TEST(TavoHostLoadedCatalogue, EveryListedMemoryTypeMakesATagInTheLoadedLibrary) 
 // A file with a description block of its own: enough for the browser, which
 // reads the block from the file without loading it.
 std::string LibraryFileWithBlock(const std::string& header) {
-    return std::string("\x7f" "ELF other bytes\0", 16) + header + std::string("\0compressedXML=0\0<<ICOM_XML_END>>\0", 34);
+    return std::string(
+               "\x7f"
+               "ELF other bytes\0",
+               16) +
+           header + std::string("\0compressedXML=0\0<<ICOM_XML_END>>\0", 34);
 }
 
 TEST(TavoHostLoadedCatalogue, WarnsOnceWhenTheFileDescribesAnotherProtocolOrVersion) {

@@ -27,7 +27,8 @@ TEST(TavoHostPanelFile, ValuesAndFeaturesAreThePanelsFromTheStart) {
         std::string out;
     };
     const Case cases[] = {
-        {"Dulf", {"get T2?0?int", "get N5?0?string-8", "get W2?0?boolean", "get T3?0?int"},
+        {"Dulf",
+         {"get T2?0?int", "get N5?0?string-8", "get W2?0?boolean", "get T3?0?int"},
          "9\n\"line-3\"\nfalse\nerror: device read failed\n"},
         {"Farnel", {"get K7_PO?1?unsignedShort", "get K7_PO?2?unsignedShort"}, "501\n502\n"},
         {"Gostel", {"read RET_MEM?3?unsignedByte-4"}, "00010200\n"},
@@ -82,14 +83,17 @@ TEST(TavoHostPanelFile, AFileThePanelCannotTakeIsRefusedWithWhereItGoesWrong) {
     }
     const HostRun missing = RunHost({"--panel", "no-such-panel.json", "-c", "xml"});
     EXPECT_EQ(missing.exitStatus, 1);
-    EXPECT_EQ(missing.err, "tavo-host: panel file no-such-panel.json: cannot read the file: No such file or directory\n");
+    EXPECT_EQ(missing.err,
+              "tavo-host: panel file no-such-panel.json: cannot read the file: No such file or directory\n");
 }
 
 TEST(TavoHostPanelFile, TheSampleFileDescribesAWorkingPanel) {
-    const HostRun dulf = RunHost(WithCommands({"--panel", SAMPLE_PANEL_PATH}, {"get N5?0?string-16", "get N1?0?string-12"}));
+    const HostRun dulf =
+        RunHost(WithCommands({"--panel", SAMPLE_PANEL_PATH}, {"get N5?0?string-16", "get N1?0?string-12"}));
     EXPECT_EQ(dulf.exitStatus, 0) << dulf.err;
     EXPECT_EQ(dulf.out, "\"press-line-3\"\n\"10.20.0.31\"\n");
-    const HostRun mirtel = RunHost(WithCommands({"--model", "Mirtel", "--panel", SAMPLE_PANEL_PATH}, {"get XCS?0?int"}));
+    const HostRun mirtel =
+        RunHost(WithCommands({"--model", "Mirtel", "--panel", SAMPLE_PANEL_PATH}, {"get XCS?0?int"}));
     EXPECT_EQ(mirtel.out, "1\n");  // the cloud service runs
 }
 

@@ -81,16 +81,19 @@ TEST(TavoHostCheck, ExitStatusJsonAndCsvColumns) {
     EXPECT_EQ(strict.out, warned.Path() + ":1: warning: the index \"00\" starts with 0 and is read as octal: 0\n" +
                               warned.Path() + ": 1 specifications checked, 0 errors, 1 warnings\n");
 
-    const std::string csv = "tag,\"T2?0?int(swap2, neg)\",x\n"
-                            "t3,\"T2?0?\"\"int\",x\n"
-                            "short\n";
+    const std::string csv =
+        "tag,\"T2?0?int(swap2, neg)\",x\n"
+        "t3,\"T2?0?\"\"int\",x\n"
+        "short\n";
     const HostRun json = RunHost({"check", "--column", "2", "--json", "-"}, csv);
     EXPECT_EQ(json.exitStatus, 1);
     const nlohmann::json report = nlohmann::json::parse(json.out);
     EXPECT_EQ(report["summary"], (nlohmann::json{{"checked", 3}, {"errors", 2}, {"warnings", 0}}));
     ASSERT_EQ(report["specifications"].size(), 3u);
-    EXPECT_EQ(report["specifications"][0],
-              (nlohmann::json{{"line", 1}, {"specification", "T2?0?int(swap2, neg)"}, {"ok", true}, {"warnings", nlohmann::json::array()}}));
+    EXPECT_EQ(report["specifications"][0], (nlohmann::json{{"line", 1},
+                                                           {"specification", "T2?0?int(swap2, neg)"},
+                                                           {"ok", true},
+                                                           {"warnings", nlohmann::json::array()}}));
     EXPECT_EQ(report["specifications"][1]["error"]["text"], "Tag URI error: T2?0?\"int - \"int: data type unknown");
     EXPECT_EQ(report["specifications"][2]["error"]["text"], "no column 2");
 

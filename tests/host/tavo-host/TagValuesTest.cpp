@@ -89,14 +89,15 @@ TEST(TavoHostValues, ARefusedValueSaysWhyAndWritesNothing) {
     const std::vector<std::string> out = OutputLines(run.out);
     ASSERT_EQ(out.size(), 2 * std::size(cases)) << run.out;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(out[2 * i], "error: " + cases[i].reason + "; nothing written") << cases[i].type << " " << cases[i].typed;
+        EXPECT_EQ(out[2 * i], "error: " + cases[i].reason + "; nothing written")
+            << cases[i].type << " " << cases[i].typed;
         EXPECT_EQ(out[2 * i + 1], "00000000") << cases[i].type << " " << cases[i].typed;
     }
 }
 
 TEST(TavoHostValues, TheProtocolsRefusalsAreShownAsItGivesThem) {
     const HostRun run = RunHost(WithCommands({"--model", "Jorm"}, {"get NOPE?0?int", "set TMP?0?int 1", "get TMP?0?int",
-                                                               "get TMP?0?int extra", "set TMP?0?int"}));
+                                                                   "get TMP?0?int extra", "set TMP?0?int"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out,
               "error: Tag URI error: NOPE?0?int - Can't access memory type\n"
@@ -108,9 +109,9 @@ TEST(TavoHostValues, TheProtocolsRefusalsAreShownAsItGivesThem) {
 }
 
 TEST(TavoHostValues, TextsKeepTheirBlanksAndModifierListsStayInTheUri) {
-    const HostRun run = RunHost(WithCommands(kGostel, {R"(set RET_MEM?0?string-8   "a  b "  )", "get RET_MEM?0?string-8",
-                                                   "set RET_MEM?8?short(swap2, neg) 0x0102",
-                                                   "read RET_MEM?8?short"}));
+    const HostRun run =
+        RunHost(WithCommands(kGostel, {R"(set RET_MEM?0?string-8   "a  b "  )", "get RET_MEM?0?string-8",
+                                       "set RET_MEM?8?short(swap2, neg) 0x0102", "read RET_MEM?8?short"}));
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "written \"a  b \"\n\"a  b \"\nwritten 258\nfffd\n");
 }

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ProjectVersion.h"
 #include "HostProcess.h"
+#include "ProjectVersion.h"
 
 namespace tavo::testing {
 namespace {
@@ -19,9 +19,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(TavoHost, RunsCommandsGivenWithC) {
-    const HostRun run = RunHost({"--model", "Gostel", "-c", "write RET_MEM?8?unsignedShort 2a01", "-c",
-                                 "read RET_MEM?8?unsignedShort", "-c", "read RET_MEM?7?unsignedByte-3", "-c", "xml",
-                                 "-c", "getmaxtm"});
+    const HostRun run =
+        RunHost({"--model", "Gostel", "-c", "write RET_MEM?8?unsignedShort 2a01", "-c", "read RET_MEM?8?unsignedShort",
+                 "-c", "read RET_MEM?7?unsignedByte-3", "-c", "xml", "-c", "getmaxtm"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "written ok\n2a01\n002a01\ncompressedXML=0\nmaxtm = 0 ms\n");
     EXPECT_EQ(run.err, "");  // also: every host service handed back
@@ -161,13 +161,13 @@ TEST(TavoHost, ListsTheModelFamilies) {
 TEST(TavoHost, BrowsesTheMemoryTypesOfAFamily) {
     const HostRun table = RunHost({"--types", "Mirtel"});
     EXPECT_EQ(table.exitStatus, 0);
-    EXPECT_EQ(table.out.rfind("MEMORY TYPE  NATURAL  ACCESS      INDEX  READ MAX  WRITE MAX  ALLOWED TYPES\n", 0),
-              0u)
+    EXPECT_EQ(table.out.rfind("MEMORY TYPE  NATURAL  ACCESS      INDEX  READ MAX  WRITE MAX  ALLOWED TYPES\n", 0), 0u)
         << table.out;
     EXPECT_NE(table.out.find("\nXCE          boolean  write-only  0..0   0         0          boolean\n"),
               std::string::npos)
         << table.out;
-    EXPECT_NE(table.out.find("\nXCS          int      read-only   0..0   0         0          int\n"), std::string::npos);
+    EXPECT_NE(table.out.find("\nXCS          int      read-only   0..0   0         0          int\n"),
+              std::string::npos);
 
     const HostRun json = RunHost({"--types", "Gostel", "--json"});
     EXPECT_EQ(json.exitStatus, 0);
@@ -186,17 +186,17 @@ TEST(TavoHost, BrowsesTheMemoryTypesOfAFamily) {
     // What is listed holds in the loaded library: RET_MEM's last index, and
     // the access of Mirtel's write-only and read-only types.
     const auto errorText = [](const nlohmann::json& result) { return result.value("/error/text"_json_pointer, ""); };
-    const std::vector<nlohmann::json> onGostel = JsonLines(
-        RunHost(WithCommands({"--model", "Gostel", "--json"},
-                             {"set RET_MEM?16383?unsignedByte 1", "get RET_MEM?16384?unsignedByte"}))
-            .out);
+    const std::vector<nlohmann::json> onGostel =
+        JsonLines(RunHost(WithCommands({"--model", "Gostel", "--json"},
+                                       {"set RET_MEM?16383?unsignedByte 1", "get RET_MEM?16384?unsignedByte"}))
+                      .out);
     ASSERT_EQ(onGostel.size(), 2u);
     EXPECT_EQ(onGostel[0]["ok"], true) << onGostel[0];
     EXPECT_EQ(errorText(onGostel[1]), "Tag URI error: RET_MEM?16384?unsignedByte - Index out of range");
-    const std::vector<nlohmann::json> onMirtel = JsonLines(
-        RunHost(WithCommands({"--model", "Mirtel", "--json"},
-                             {"set XCE?0?boolean 1", "get XCE?0?boolean", "get XCS?0?int", "set XCS?0?int 1"}))
-            .out);
+    const std::vector<nlohmann::json> onMirtel =
+        JsonLines(RunHost(WithCommands({"--model", "Mirtel", "--json"}, {"set XCE?0?boolean 1", "get XCE?0?boolean",
+                                                                         "get XCS?0?int", "set XCS?0?int 1"}))
+                      .out);
     ASSERT_EQ(onMirtel.size(), 4u);
     EXPECT_EQ(onMirtel[0]["ok"], true) << onMirtel[0];
     EXPECT_EQ(errorText(onMirtel[1]), "unknown memory type");

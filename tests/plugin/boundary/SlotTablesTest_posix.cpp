@@ -34,8 +34,7 @@ TEST(SlotTables, ConcreteClassesHaveExactlyTheirSlots) {
     }
 
     const std::map<std::string, std::uint64_t> slots = {
-        {"InterfaceFactory", 2}, {"ProtocolFactory", 6}, {"ProtModule", 7},
-        {"Protocol_TAVO", 92},   {"Tag_TAVO", 16},
+        {"InterfaceFactory", 2}, {"ProtocolFactory", 6}, {"ProtModule", 7}, {"Protocol_TAVO", 92}, {"Tag_TAVO", 16},
     };
     for (const auto& [className, slotCount] : slots) {
         const auto found = sizes.find(TableSymbol(className));
@@ -46,9 +45,8 @@ TEST(SlotTables, ConcreteClassesHaveExactlyTheirSlots) {
     // The tables of the abstract classes along the protocol chain, where the
     // compiler kept them: each class ends with the last slot it adds.
     const std::map<std::string, std::uint64_t> chain = {
-        {"IInterface", 4},   {"IProtocol", 32},  {"IProtocol2", 38},   {"IProtocol3", 51},
-        {"IProtocol4", 56},  {"IProtocol5", 74}, {"IProtocol6", 78},   {"IProtocol7", 81},
-        {"ProtocolBase", 84}, {"ProtgenProtocol", 92},
+        {"IInterface", 4},  {"IProtocol", 32},  {"IProtocol2", 38}, {"IProtocol3", 51},   {"IProtocol4", 56},
+        {"IProtocol5", 74}, {"IProtocol6", 78}, {"IProtocol7", 81}, {"ProtocolBase", 84}, {"ProtgenProtocol", 92},
     };
     for (const auto& [className, slotCount] : chain) {
         const auto found = sizes.find(TableSymbol(className));

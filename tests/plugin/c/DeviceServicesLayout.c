@@ -1,3 +1,5 @@
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 /* The device services written in plain C, as a host in C lays them out: an
  * object whose first word points at a table of operations, the first listed
  * operation in slot 0, no destructor slot, one slot per unused operation.

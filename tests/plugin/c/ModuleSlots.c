@@ -1,3 +1,5 @@
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 /* The interface factory and the protocol module called by slot from C, with a
  * host factory written in C; and the module's last Exit when the library is
  * unloaded. Exits 0 when every check passed. */

@@ -1,3 +1,5 @@
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 /* Every one of the 92 slots of a Protocol_TAVO, called by position from C
  * through the library loaded with the dynamic loader. Slots that take a tag
  * use one made by the protocol itself. Exits 0 when every check passed. */

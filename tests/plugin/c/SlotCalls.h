@@ -1,3 +1,5 @@
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 /* Calling boundary objects from C by slot position, the way a host written
  * in C sees them: the object's first word points at its table of operations,
  * vtable[slot], slot 0 first; every operation takes the object first, in the

@@ -1,3 +1,5 @@
+/* Tables laid out by hand: slot numbers and rows aligned. */
+/* clang-format off */
 /* The twelve ITag slots and the four that TagBase and ProtgenTag add, called
  * by position from C on tags that a configured Protocol_TAVO made, through
  * the library loaded with the dynamic loader. Exits 0 when every check

@@ -47,8 +47,8 @@ protected:
                 return;
             }
             if (!succeeded && reportsInErrorState) {
-                EXPECT_EQ(protocol->GetLastErrorCode(), 0) << "after " << successes << " allocations: "
-                                                           << protocol->GetLastErrorText();
+                EXPECT_EQ(protocol->GetLastErrorCode(), 0)
+                    << "after " << successes << " allocations: " << protocol->GetLastErrorText();
             }
         }
         ADD_FAILURE() << "never got through";
@@ -116,8 +116,7 @@ TEST_F(AllocationFailureTest, ReadingAndWritingValuesOfEverySize) {
 }
 
 TEST_F(AllocationFailureTest, ConsoleCommandsAnswerTheFailure) {
-    for (const char* line : {"help", "info", "read RET_MEM?0?string-16", "write RET_MEM?0?short 0102",
-                             "deletetags"}) {
+    for (const char* line : {"help", "info", "read RET_MEM?0?string-16", "write RET_MEM?0?short 0102", "deletetags"}) {
         SCOPED_TRACE(line);
         char output[1024];
         UntilItGetsThrough([&] {

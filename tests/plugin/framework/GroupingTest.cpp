@@ -21,15 +21,15 @@ TEST(Grouping, CanShareRequestMeasuresTheSpanAgainstTheLimit) {
         bool write;
     };
     const Case cases[] = {
-        {TestTag(dwords, kTypeUnsignedInt, 10), true, true},          // span 1
-        {TestTag(dwords, kTypeUnsignedInt, 13), true, false},         // span 4
-        {TestTag(dwords, kTypeUnsignedInt, 14), false, false},        // span 5
-        {TestTag(dwords, kTypeUnsignedShort, 13, 1), true, false},    // bytes 2..3 of item 13
-        {TestTag(dwords, kTypeUnsignedInt, 9), false, false},         // before the first tag
-        {TestTag(other, kTypeUnsignedInt, 10), false, false},         // another memory type
-        {TestTag(dwords, kTypeBoolean, 11, 31), true, true},          // bit 31 of item 11: span 2
-        {TestTag(dwords, kTypeUnsignedIntArray, 10, 0, 2), true, true},    // span 2
-        {TestTag(dwords, kTypeUnsignedIntArray, 11, 0, 3), true, false},   // span 4
+        {TestTag(dwords, kTypeUnsignedInt, 10), true, true},              // span 1
+        {TestTag(dwords, kTypeUnsignedInt, 13), true, false},             // span 4
+        {TestTag(dwords, kTypeUnsignedInt, 14), false, false},            // span 5
+        {TestTag(dwords, kTypeUnsignedShort, 13, 1), true, false},        // bytes 2..3 of item 13
+        {TestTag(dwords, kTypeUnsignedInt, 9), false, false},             // before the first tag
+        {TestTag(other, kTypeUnsignedInt, 10), false, false},             // another memory type
+        {TestTag(dwords, kTypeBoolean, 11, 31), true, true},              // bit 31 of item 11: span 2
+        {TestTag(dwords, kTypeUnsignedIntArray, 10, 0, 2), true, true},   // span 2
+        {TestTag(dwords, kTypeUnsignedIntArray, 11, 0, 3), true, false},  // span 4
     };
     for (const Case& c : cases) {
         TestTag tag = c.tag;  // the table's tags are const
@@ -124,7 +124,7 @@ TEST(Grouping, TagPrecedesIsAStrictOrder) {
     EXPECT_FALSE(protocol.TagPrecedes(&high, &low));
     EXPECT_FALSE(protocol.TagPrecedes(&high, &same));
     EXPECT_TRUE(protocol.TagPrecedes(&high, &later));
-    EXPECT_TRUE(protocol.TagPrecedes(&later, &grouped));  // group -1 first
+    EXPECT_TRUE(protocol.TagPrecedes(&later, &grouped));                    // group -1 first
     EXPECT_NE(protocol.TagPrecedes(&x, &y), protocol.TagPrecedes(&y, &x));  // memory types in a fixed order
 }
 

@@ -80,8 +80,8 @@ TEST(Pipeline, HeadAndTailPreReads) {
     const Case cases[] = {
         {16, 6, {{'R', 1, 2}, {'W', 1, 2}}},
         {2, 6, {{'R', 1, 1}, {'R', 2, 1}, {'W', 1, 2}}},
-        {16, 3, {{'R', 1, 1}, {'W', 1, 1}}},          // head partial, one item
-        {16, 7, {{'R', 1, 1}, {'W', 1, 2}}},          // tail ends on the item boundary
+        {16, 3, {{'R', 1, 1}, {'W', 1, 1}}},  // head partial, one item
+        {16, 7, {{'R', 1, 1}, {'W', 1, 2}}},  // tail ends on the item boundary
     };
     for (const Case& c : cases) {
         const MemoryType dwords = MakeMemoryType(kTypeUnsignedInt, 16, c.writeLimit);

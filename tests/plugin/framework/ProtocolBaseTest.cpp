@@ -90,17 +90,28 @@ struct RefusalCase {
 
 TEST(ProtocolBase, RefusalsRecordTheirCodeAndText) {
     const std::vector<RefusalCase> cases = {
-        {"ReadObject", [](GenericProtocol& p) { return !p.ReadObject(nullptr, nullptr); }, -1, "read object not supported"},
-        {"WriteObject", [](GenericProtocol& p) { return !p.WriteObject(nullptr, nullptr); }, -1, "write object not supported"},
-        {"EventChannel56", [](GenericProtocol& p) { return p.EventChannel56(nullptr) == nullptr; }, -1, "protocol does not support event channel"},
-        {"EventChannel57", [](GenericProtocol& p) { return p.EventChannel57(nullptr) == nullptr; }, -1, "protocol does not support event channel"},
-        {"EventChannel59", [](GenericProtocol& p) { return !p.EventChannel59(nullptr, nullptr); }, -1, "protocol does not support event channel"},
-        {"EventChannel60", [](GenericProtocol& p) { return !p.EventChannel60(nullptr, nullptr); }, -1, "protocol does not support event channel"},
-        {"Alarms63", [](GenericProtocol& p) { return p.Alarms63(nullptr) == nullptr; }, -1, "protocol does not support alarms"},
-        {"Trends67", [](GenericProtocol& p) { return p.Trends67(nullptr) == nullptr; }, -1, "protocol does not support trends"},
-        {"WriteBitsRaw", [](GenericProtocol& p) { return !p.WriteBitsRaw(nullptr, 0, nullptr, 1); }, -1, "Writing bits not supported"},
-        {"ReadBitsRaw", [](GenericProtocol& p) { return !p.ReadBitsRaw(nullptr, 0, nullptr, 1); }, -1, "Reading bits not supported"},
-        {"ReadDatagram", [](GenericProtocol& p) { return !p.ReadDatagram(nullptr, 0, nullptr, nullptr); }, -1, "Reading datagram not supported"},
+        {"ReadObject", [](GenericProtocol& p) { return !p.ReadObject(nullptr, nullptr); }, -1,
+         "read object not supported"},
+        {"WriteObject", [](GenericProtocol& p) { return !p.WriteObject(nullptr, nullptr); }, -1,
+         "write object not supported"},
+        {"EventChannel56", [](GenericProtocol& p) { return p.EventChannel56(nullptr) == nullptr; }, -1,
+         "protocol does not support event channel"},
+        {"EventChannel57", [](GenericProtocol& p) { return p.EventChannel57(nullptr) == nullptr; }, -1,
+         "protocol does not support event channel"},
+        {"EventChannel59", [](GenericProtocol& p) { return !p.EventChannel59(nullptr, nullptr); }, -1,
+         "protocol does not support event channel"},
+        {"EventChannel60", [](GenericProtocol& p) { return !p.EventChannel60(nullptr, nullptr); }, -1,
+         "protocol does not support event channel"},
+        {"Alarms63", [](GenericProtocol& p) { return p.Alarms63(nullptr) == nullptr; }, -1,
+         "protocol does not support alarms"},
+        {"Trends67", [](GenericProtocol& p) { return p.Trends67(nullptr) == nullptr; }, -1,
+         "protocol does not support trends"},
+        {"WriteBitsRaw", [](GenericProtocol& p) { return !p.WriteBitsRaw(nullptr, 0, nullptr, 1); }, -1,
+         "Writing bits not supported"},
+        {"ReadBitsRaw", [](GenericProtocol& p) { return !p.ReadBitsRaw(nullptr, 0, nullptr, 1); }, -1,
+         "Reading bits not supported"},
+        {"ReadDatagram", [](GenericProtocol& p) { return !p.ReadDatagram(nullptr, 0, nullptr, nullptr); }, -1,
+         "Reading datagram not supported"},
     };
     for (const RefusalCase& c : cases) {
         GenericProtocol protocol;
@@ -300,8 +311,8 @@ TEST(ProtocolBase, SpecFieldTextWalksTheQuestionMarks) {
         const char* start;  // null: no such field
         std::int32_t length;
     };
-    for (const Case& c : {Case{0, "a?bc?d", 1}, Case{1, "bc?d", 2}, Case{2, "d", 1}, Case{3, nullptr, 0},
-                          Case{-1, nullptr, 0}}) {
+    for (const Case& c :
+         {Case{0, "a?bc?d", 1}, Case{1, "bc?d", 2}, Case{2, "d", 1}, Case{3, nullptr, 0}, Case{-1, nullptr, 0}}) {
         std::int32_t length = -7;
         const char* text = protocol.GetSpecFieldText(&tag, c.field, &length);
         if (c.start == nullptr) {

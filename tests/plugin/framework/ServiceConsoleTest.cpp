@@ -23,10 +23,8 @@ TEST_F(ConsoleTest, FixedAnswers) {
         std::string text;
     };
     const Case cases[] = {
-        {"help", kBaseHelp + kTavoHelp},
-        {"help me please", kBaseHelp + kTavoHelp},  // any number of words
-        {"xml", "compressedXML=0"},
-        {"getmaxtm", "maxtm = 0 ms\n"},
+        {"help", kBaseHelp + kTavoHelp},  {"help me please", kBaseHelp + kTavoHelp},  // any number of words
+        {"xml", "compressedXML=0"},       {"getmaxtm", "maxtm = 0 ms\n"},
         {"getmaxtm 7", "maxtm = 0 ms\n"},
     };
     for (const Case& c : cases) {
@@ -163,8 +161,18 @@ TEST_F(ConsoleTest, DeleteTagsEmptiesTheListAndWritesNothing) {
 TEST_F(ConsoleTest, AnswersAlwaysEndInsideTheBuffer) {
     StartOn("Jorm");
     const char* lines[] = {
-        "help", "info", "xml", "lasterror", "getmaxtm", "read TMP?0?int", "read", "write",
-        "write TMP?0?int 0G", "write NOPE?0?int 00", "get_mobile_state", "CANSleepMode can0 1",
+        "help",
+        "info",
+        "xml",
+        "lasterror",
+        "getmaxtm",
+        "read TMP?0?int",
+        "read",
+        "write",
+        "write TMP?0?int 0G",
+        "write NOPE?0?int 00",
+        "get_mobile_state",
+        "CANSleepMode can0 1",
     };
     for (const char* line : lines) {
         EXPECT_TRUE(Run(line, 0).untouched) << line;

@@ -68,7 +68,7 @@ TEST_F(AllocationTest, ReadsAndWritesOfAnySizeAllocateNothing) {
         // The largest values: the protocol's scratch space was sized when
         // the tag was made.
         {"Gostel", "RET_MEM?0?string-16384", 16384},
-        {"Harnok", "NFC?0?string-16384", 16384},    // four requests
+        {"Harnok", "NFC?0?string-16384", 16384},  // four requests
         {"Gostel", "RET_MEM?0?boolean-131072", 131072},
         {"Gostel", "RET_MEM?16?short-4000(swap2)", 8000},  // converted through the tag's own space
     };

@@ -12,7 +12,6 @@
 namespace tavo {
 namespace {
 
-
 class FactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -12,10 +12,10 @@
 namespace tavo {
 namespace {
 
-using testing::kAllServices;
-using testing::kRequiredServices;
 using harness::HostFactory;
 using harness::NumberedServices;
+using testing::kAllServices;
+using testing::kRequiredServices;
 using Names = std::vector<std::string>;
 
 Names Without(const Names& names, const std::string& missing) {
@@ -65,11 +65,11 @@ TEST_P(MissingRequiredService, InitFailsAndHandsBackWhatItObtained) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachRequiredService, MissingRequiredService,
-    ::testing::Values(MissingCase{"IMultiTask2", "IMultiTask2 not created", {}},
-                      MissingCase{"ISerialFactory", "ISerialFactory not created", {"IMultiTask2"}},
-                      MissingCase{"ISocketFactory", "ISocketFactory not created", {"IMultiTask2", "ISerialFactory"}},
-                      MissingCase{"ICDSBuffer", "piCDSBuffer not created",
-                                  {"IMultiTask2", "ISerialFactory", "ISocketFactory"}}));
+    ::testing::Values(
+        MissingCase{"IMultiTask2", "IMultiTask2 not created", {}},
+        MissingCase{"ISerialFactory", "ISerialFactory not created", {"IMultiTask2"}},
+        MissingCase{"ISocketFactory", "ISocketFactory not created", {"IMultiTask2", "ISerialFactory"}},
+        MissingCase{"ICDSBuffer", "piCDSBuffer not created", {"IMultiTask2", "ISerialFactory", "ISocketFactory"}}));
 
 TEST(ProtModule, RequiredServicesAloneAreEnough) {
     HostFactory host(NumberedServices(kRequiredServices));

@@ -145,9 +145,8 @@ TEST(Catalogue, FlagsOutsideTheRowsStayFalseEverywhere) {
 
 TEST(Catalogue, NaturalByteWithBooleanAllowedOnly) {
     const char* const cases[][2] = {
-        {"Zelk", "WIFI_MO"},  {"Abrin", "ML"},     {"Tobric", "NFC_PRES"}, {"Cadrel", "GNSS_EN"},
-        {"Dormic", "GNSS_ST"}, {"Elvon", "K7_SEM"}, {"Farnel", "K7_SEN"},   {"Hesket", "K7_SCU"},
-        {"Elvon", "K7_SIN"},
+        {"Zelk", "WIFI_MO"}, {"Abrin", "ML"},      {"Tobric", "NFC_PRES"}, {"Cadrel", "GNSS_EN"}, {"Dormic", "GNSS_ST"},
+        {"Elvon", "K7_SEM"}, {"Farnel", "K7_SEN"}, {"Hesket", "K7_SCU"},   {"Elvon", "K7_SIN"},
     };
     for (const auto& c : cases) {
         const MemoryType* entry = SharedCatalogue().FindModelMemoryType(c[0], c[1]);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "FakeTag.h"
+#include "SysvarsFixture.h"
 #include "config/ConfigParser.h"
 #include "sysvars/ElementHandler.h"
-#include "SysvarsFixture.h"
 
 namespace tavo::testing {
 namespace {
@@ -141,7 +141,8 @@ TEST_F(ReadsTest, Sensors) {
     } cases[] = {
         {"Ilvet", "TMP?0?int", Setup::None, "", true, 1, "", 24},
         {"Ilvet", "TMP?0?int", Setup::Absent, "GetTemperature", false, -6, "Temperature sensor not available", 0},
-        {"Ilvet", "TMP?0?int", Setup::NotReady, "Temperature/1", false, -6, "Temperature value temporary  not available", 0},
+        {"Ilvet", "TMP?0?int", Setup::NotReady, "Temperature/1", false, -6,
+         "Temperature value temporary  not available", 0},
         {"Ilvet", "PP?0?int", Setup::None, "", true, 1, "", 1013},
         {"Ilvet", "PP?0?int", Setup::Absent, "GetPressure", false, -6, "Pressure sensor not available", 0},
         {"Ilvet", "PP?0?int", Setup::NotReady, "Pressure", false, -6, "Pressure value temporary  not available", 0},
@@ -180,7 +181,9 @@ TEST_F(ReadsTest, SixteenBitSensorsAlwaysSucceed) {
         const char* spec;
         const char* absent;
         std::int16_t value;
-    } cases[] = {{"TMC?0?short", "", 37}, {"HUC?0?short", "", 44}, {"TMC?0?short", "GetTemperature", 0},
+    } cases[] = {{"TMC?0?short", "", 37},
+                 {"HUC?0?short", "", 44},
+                 {"TMC?0?short", "GetTemperature", 0},
                  {"HUC?0?short", "GetSensorHU", 0}};
     for (const auto& c : cases) {
         panel.SetAbsent("GetTemperature", false);
@@ -233,7 +236,9 @@ TEST_F(ReadsTest, PluginModulePointsBySlot) {
         const char* name;
         const char* operation;
         std::int64_t slot;
-    } cases[] = {{"JQ14#1I", "ReadJQ14I", 0}, {"JQ14#2D", "ReadJQ14D", 1}, {"JQ14#3O", "ReadJQ14O", 2},
+    } cases[] = {{"JQ14#1I", "ReadJQ14I", 0},
+                 {"JQ14#2D", "ReadJQ14D", 1},
+                 {"JQ14#3O", "ReadJQ14O", 2},
                  {"JQ15#4O", "ReadJQ15O", 3}};
     for (const auto& c : cases) {
         auto tag = Tag(std::string(c.name) + "?0?unsignedByte");
@@ -255,7 +260,8 @@ TEST_F(ReadsTest, LedDeliversStateColourChannelsAndTimes) {
     auto tag = Tag("LED1?0?unsignedInt-6");
     std::int32_t values[6] = {};
     EXPECT_TRUE(protocol.ReadElements(tag.get(), 0, values, 6));
-    EXPECT_EQ(std::vector<std::int32_t>(values, values + 6), (std::vector<std::int32_t>{1, 0x10, 0xC0, 0xFF, 500, 250}));
+    EXPECT_EQ(std::vector<std::int32_t>(values, values + 6),
+              (std::vector<std::int32_t>{1, 0x10, 0xC0, 0xFF, 500, 250}));
     EXPECT_EQ(panel.Log().CallsTo("GetLed").back().numbers, std::vector<std::int64_t>{3});
 
     std::int32_t few[6] = {};
@@ -356,7 +362,8 @@ TEST_F(ReadsTest, RulesForNamesOutsideTheCatalogue) {
         panel.Log().Clear();
         const ElementHandler handler = ResolveElementHandler(c.name);
         std::uint8_t buffer[4] = {0xAB};
-        EXPECT_EQ(handler.read(handler, ElementRequest{protocol, panel, config, tag, 0, 1}, buffer), c.result) << c.name;
+        EXPECT_EQ(handler.read(handler, ElementRequest{protocol, panel, config, tag, 0, 1}, buffer), c.result)
+            << c.name;
         ExpectError(c.code, c.text);
         if (c.result) {
             EXPECT_EQ(buffer[0], 0xAB) << "untouched";

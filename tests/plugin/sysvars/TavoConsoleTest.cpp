@@ -119,8 +119,7 @@ TEST_F(ConsoleTest, InfoListsTheProtocolAndTheHostServices) {
     // Through the console a text that fills the buffer gives up its last
     // character to the zero.
     EXPECT_EQ(Run("info", 10).text, "Protocol:");
-    EXPECT_EQ(Run("info", static_cast<std::int32_t>(expected.size())).text,
-              expected.substr(0, expected.size() - 1));
+    EXPECT_EQ(Run("info", static_cast<std::int32_t>(expected.size())).text, expected.substr(0, expected.size() - 1));
 }
 
 TEST_F(ConsoleTest, InfoWithoutServicesHasFourLines) {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "StandInCatalogue.h"
 #include "tags/DataTypes.h"
 #include "tags/TagHelpers.h"
-#include "StandInCatalogue.h"
 
 namespace tavo::test {
 namespace {

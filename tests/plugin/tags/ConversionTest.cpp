@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "StandInCatalogue.h"
 #include "tags/BitPacking.h"
 #include "tags/DataTypes.h"
-#include "StandInCatalogue.h"
 
 namespace tavo::test {
 namespace {
@@ -45,8 +45,8 @@ const ConversionCase kConversionCases[] = {
     {"RET_MEM?0?short-3(swap4)", true, "01 02 03 04 05 06", "00 00 00 00 00 00", "00 00 00 00 00 00",
      "Conversion error at: swap4"},
     {"RET_MEM?0?short-3(swap2)", true, "01 02 03 04 05 06", "00 00 00 00 00 00", "02 01 04 03 06 05", ""},
-    {"RET_MEM?0?int64(swap8)", true, "01 02 03 04 05 06 07 08", "00 00 00 00 00 00 00 00",
-     "08 07 06 05 04 03 02 01", ""},
+    {"RET_MEM?0?int64(swap8)", true, "01 02 03 04 05 06 07 08", "00 00 00 00 00 00 00 00", "08 07 06 05 04 03 02 01",
+     ""},
     {"RET_MEM?0?int(swap8)", false, "01 02 03 04", "aa aa aa aa", "aa aa aa aa", "Conversion error at: swap8"},
     {"RET_MEM?0?byte(swap2)", true, "01", "00", "00", "Conversion error at: swap2"},
     {"RET_MEM?0?time(swap2)", true, "01 02 03 04 05 06 07 08 09 0a", "00 00 00 00 00 00 00 00 00 00",
@@ -62,22 +62,22 @@ const ConversionCase kConversionCases[] = {
     {"RET_MEM?0?unsignedByte(bcd)", true, "63", "00", "99", ""},
     {"RET_MEM?0?unsignedByte(bcd)", true, "64", "00", "00", "Conversion error at: bcd"},
     {"RET_MEM?0?short-2(bcd)", true, "0c 00 10 27", "00 00 00 00", "00 00 00 00", "Conversion error at: bcd"},
-    {"RET_MEM?0?double(bcd)", true, "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00",
-     "00 00 00 00 00 00 00 00", "Conversion error at: bcd"},
-    {"RET_MEM?0?double(bcd)", false, "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00",
-     "00 00 00 00 00 00 00 00", "Conversion error at: bcd"},
+    {"RET_MEM?0?double(bcd)", true, "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00",
+     "Conversion error at: bcd"},
+    {"RET_MEM?0?double(bcd)", false, "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00",
+     "Conversion error at: bcd"},
     {"RET_MEM?0?time(bcd)", true, "00 00 00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00 00 00",
      "00 00 00 00 00 00 00 00 00 00", "Conversion error at: bcd"},
     // neg.
     {"RET_MEM?0?short-3(neg)", true, "01 00 ff ff 00 80", "00 00 00 00 00 00", "ff ff 01 00 00 80", ""},
     {"RET_MEM?0?unsignedInt(neg)", true, "01 00 00 00", "00 00 00 00", "00 00 00 00", "Conversion error at: neg"},
     {"RET_MEM?0?string-3(neg)", true, "01 80 00", "00 00 00", "ff 80 00", ""},
-    {"RET_MEM?0?int64(neg)", false, "ff ff ff ff ff ff ff ff", "00 00 00 00 00 00 00 00",
-     "01 00 00 00 00 00 00 00", ""},
+    {"RET_MEM?0?int64(neg)", false, "ff ff ff ff ff ff ff ff", "00 00 00 00 00 00 00 00", "01 00 00 00 00 00 00 00",
+     ""},
     {"RET_MEM?0?float(neg)", true, "00 00 c0 3f", "00 00 00 00", "00 00 c0 bf", ""},  // 1.5 -> -1.5
     {"RET_MEM?0?float(neg)", true, "00 00 00 00", "00 00 00 00", "00 00 00 80", ""},  // 0.0 -> -0.0
-    {"RET_MEM?0?double(neg)", false, "00 00 00 00 00 00 f0 bf", "00 00 00 00 00 00 00 00",
-     "00 00 00 00 00 00 f0 3f", ""},
+    {"RET_MEM?0?double(neg)", false, "00 00 00 00 00 00 f0 bf", "00 00 00 00 00 00 00 00", "00 00 00 00 00 00 f0 3f",
+     ""},
     {"RET_MEM?0?boolean(neg)", true, "01", "00", "00", "Conversion error at: neg"},
     {"RET_MEM?0?time(neg)", true, "00 00 00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00 00 00",
      "00 00 00 00 00 00 00 00 00 00", "Conversion error at: neg"},
@@ -180,7 +180,8 @@ public:
     bool DeviceTransform(void* buffer, bool toDevice) override {
         if (refuse) return false;
         auto* bytes = static_cast<std::uint8_t*>(buffer);
-        for (std::int32_t i = 0; i < StorageSize(); ++i) bytes[i] = static_cast<std::uint8_t>(bytes[i] + (toDevice ? 1 : -1));
+        for (std::int32_t i = 0; i < StorageSize(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(bytes[i] + (toDevice ? 1 : -1));
         return true;
     }
     bool refuse = false;

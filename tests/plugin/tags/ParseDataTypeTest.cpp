@@ -59,9 +59,8 @@ TEST(TagsParseDataType, TypesCountsAndModifiers) {
 TEST(TagsParseDataType, RefusedTypes) {
     for (const char* text : {"integer", "Int", "", "int(swap2", "string", "int -4", "object-3", "int)(swap2",
                              // counts below 1, or more device data than the largest memory holds
-                             "string-", "string-x", "string-0", "byte--3", "int-4097", "byte-16385",
-                             "boolean-131073", "int-536870912", "byte-2147483648", "time-214748365",
-                             "byte-99999999999999999999999"}) {
+                             "string-", "string-x", "string-0", "byte--3", "int-4097", "byte-16385", "boolean-131073",
+                             "int-536870912", "byte-2147483648", "time-214748365", "byte-99999999999999999999999"}) {
         std::int32_t dataType = 0, elementType = 0, size = 0;
         Pieces modifiers;
         EXPECT_FALSE(ParseDataType(text, dataType, elementType, size, modifiers)) << '"' << text << '"';
