@@ -11,8 +11,8 @@
 #
 # Usage: scripts/build-release.sh [--from-ci] [FOLDER]
 #   --from-ci  build nothing: pack what CI's own build folders hold
-#              (build/default for Linux, build/windows-i686 configured with
-#              -DTAVO_BUILD_HOST_PROGRAM=ON, build/windows-x64)
+#              (build/default for Linux, build/windows-i686,
+#              build/windows-x64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +25,7 @@ else
     cmake --build "build/$1" --target "${@:2}"
   }
   bash scripts/lib/build-windows-deps.sh i686 x86_64 >/dev/null
-  # tavo-host.exe is not yet in the preset's build (see docs/windows.md).
-  cmake --preset windows-i686 -DTAVO_BUILD_HOST_PROGRAM=ON >/dev/null
+  cmake --preset windows-i686 >/dev/null
   build windows-i686 TAVO tavo-host c_slot_tests
   cmake --preset windows-x64 >/dev/null
   cmake --preset release >/dev/null
