@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <fnmatch.h>
-
 #include "CommandWords.h"
 #include "ModelSwitch.h"
 #include "PanelStateSave.h"
@@ -12,6 +10,7 @@
 #include "TagHints.h"
 #include "TagValues.h"
 #include "TypedValue.h"
+#include "WildcardMatch.h"
 
 namespace tavo::host {
 
@@ -337,7 +336,7 @@ void HostConsole::Types(const std::string& line, const Words& words) {
     ModelFamily shown = *family;
     shown.memoryTypes.clear();
     for (const MemoryType& type : family->memoryTypes) {
-        if (pattern.empty() || fnmatch(pattern.c_str(), type.name.c_str(), 0) == 0) {
+        if (pattern.empty() || WildcardMatch(pattern, type.name)) {
             shown.memoryTypes.push_back(type);
         }
     }

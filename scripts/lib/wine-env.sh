@@ -15,7 +15,7 @@ fi
 # A prefix made by one Wine version is upgraded, slowly, by the next: keep
 # one per version instead.
 wine_prefix64="$windows_cache/wine-$wine_version/prefix64"
-wine_prefix32="$windows_cache/wine-$wine_version/prefix32"
+wine_prefix32="$windows_cache/wine-$wine_version/prefix-wow64"
 
 # 32-bit programs cannot run natively here, so the 32-bit loader runs under
 # qemu-i386. Wine starts each child process with the loader named like its

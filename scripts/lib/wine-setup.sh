@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Wine prefixes that Windows programs run in, once per Wine version:
-# the 64-bit one, the 32-bit one (run through qemu-i386) or both (the
-# default). A finished prefix is kept; the runners call this when theirs is
-# missing. Progress goes to stderr.
+# the one for 64-bit programs, the one for 32-bit programs (run through
+# qemu-i386) or both (the default). A finished prefix is kept; the runners
+# call this when theirs is missing. Progress goes to stderr.
 # Usage: scripts/lib/wine-setup.sh [64] [32]
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
@@ -58,9 +58,14 @@ make_prefix() {
 }
 
 setup64() { make_prefix "$wine_prefix64" "$wine_libdir/wine64"; }
+# 32-bit programs run in a 64-bit prefix, as on 64-bit Windows (syswow64):
+# the native 64-bit wineboot makes it, 32-bit side included, in seconds,
+# where a 32-bit prefix made under qemu took 5 to 60 minutes. A prefix of
+# its own, so that the emulated programs never share a server with the
+# 64-bit tests.
 setup32() {
   make_loader32
-  WINEARCH=win32 make_prefix "$wine_prefix32" "$wine32_wrapper"
+  make_prefix "$wine_prefix32" "$wine_libdir/wine64"
 }
 
 if [ $# -eq 0 ]; then set -- 64 32; fi
