@@ -125,7 +125,10 @@ def check_stripped(binary, platform):
     debug = [s for s in sections if s.startswith((".debug", ".zdebug")) or s == ".symtab"]
     if debug:
         fail("%s carries %s" % (name, ", ".join(debug)))
-    if platform != "linux-x86_64" and pe_symbols(binary) != (0, 0):
+    # The header still points past the sections when they hold a long name
+    # (.gnu_debuglink lives in the string table behind the symbols): only a
+    # symbol count tells that symbols are there.
+    if platform != "linux-x86_64" and pe_symbols(binary)[1] != 0:
         fail("%s carries a symbol table" % name)
     if ".gnu_debuglink" not in sections:
         fail("%s has no .gnu_debuglink" % name)

@@ -205,8 +205,9 @@ class Libraries:
                 "texts": texts}
 
     def _openssl(self, build):
-        library = build.cache["OPENSSL_CRYPTO_LIBRARY"]
-        prefix = os.path.dirname(os.path.dirname(library))
+        # FindOpenSSL names the libraries differently for Windows targets
+        # (LIB_EAY, SSL_EAY); the include folder is named alike everywhere.
+        prefix = os.path.dirname(os.path.normpath(build.cache["OPENSSL_INCLUDE_DIR"]))
         return self._source_built("OpenSSL", build, "openssl", prefix, "openssl/opensslv.h",
                                   "OPENSSL_FULL_VERSION_STR")
 
