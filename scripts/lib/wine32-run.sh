@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a 32-bit Windows program under Wine through qemu-i386 and exits with
-# its exit status. Slow: the prefix, made on first use, takes many minutes
-# and each program a minute or more.
+# its exit status. Slow: each program takes a few minutes under emulation
+# (the prefix, made natively on first use, takes seconds).
 # Usage: scripts/lib/wine32-run.sh PROGRAM.exe [ARGS...]
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
