@@ -110,12 +110,12 @@ def check_manifest(folder, version):
     print("manifest.json: %d artefacts, version %s" % (len(artefacts), manifest.get("version")))
 
 
-def pe_symbols(path):
-    """PointerToSymbolTable and NumberOfSymbols of a PE file's header."""
+def pe_symbol_count(path):
+    """NumberOfSymbols of a PE file's header."""
     with open(path, "rb") as f:
         data = f.read(4096)
     pe = struct.unpack_from("<I", data, 0x3C)[0]
-    return struct.unpack_from("<II", data, pe + 12)
+    return struct.unpack_from("<I", data, pe + 16)[0]
 
 
 def check_stripped(binary, platform):
@@ -128,7 +128,7 @@ def check_stripped(binary, platform):
     # The header still points past the sections when they hold a long name
     # (.gnu_debuglink lives in the string table behind the symbols): only a
     # symbol count tells that symbols are there.
-    if platform != "linux-x86_64" and pe_symbols(binary)[1] != 0:
+    if platform != "linux-x86_64" and pe_symbol_count(binary) != 0:
         fail("%s carries a symbol table" % name)
     if ".gnu_debuglink" not in sections:
         fail("%s has no .gnu_debuglink" % name)
