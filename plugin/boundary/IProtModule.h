@@ -9,6 +9,11 @@
 // that brings the use count back to 0 hands them back. A false Init leaves
 // its reason in GetErrorText() (the module's own text, not a protocol's
 // error state) and holds no service. The text belongs to the module.
+//
+// Threads: Init and Exit take no lock. The host calls them from one thread
+// at a time, never two at once, and not while a protocol object of the
+// library is inside a call: every protocol object reads the services the
+// module holds without a lock. Unloading the library runs one more Exit.
 
 #include "boundary/IInterface.h"
 #include "boundary/IInterfaceFactory.h"

@@ -33,6 +33,21 @@
 //    the read succeeded.
 //  - The purpose of the Extension, event-channel, alarm, trend and object
 //    slots is not the library's; their opaque arguments are pointer-sized.
+//
+// Three questions a host asks before it reads several tags, told apart:
+//  - "share a request" (CanShareRequest, slot 7): `other` is served by the
+//    same element request as `first`, one read of consecutive items of one
+//    memory type from `first` on, no longer than GetMaxElementsPerRequest.
+//  - "group together" (CanGroupTogether, slot 16): two tags may stand in one
+//    group, a set of tags that the host reads together although they share
+//    no request; GetTagGroup (slot 38) is a tag's group number.
+//  - "join a group" (CanJoinGroup, slot 32): a candidate may be added to a
+//    group that already holds `count` tags: it groups together with the
+//    first, the group stays below GetMaxGroupTags (slot 14) tags and within
+//    GetMaxGroupBytes (slot 15) bytes of storage.
+//  TagPrecedes (slot 43) is the order in which a host sorts tags before it
+//  asks these questions; FollowsDirectly(a, b) (slot 44) says that a's
+//  first bit is the bit just after b's last.
 
 #include <cstdint>
 #include <type_traits>

@@ -15,9 +15,7 @@
 #include "PluginLibrary.h"
 #include "ProtocolSetup.h"
 #include "SimulatedPanel.h"
-#include "boundary/IProtModule.h"
-#include "boundary/IProtocol.h"
-#include "boundary/IProtocolFactory.h"
+#include "boundary/Boundary.h"
 
 namespace tavo::testing {
 

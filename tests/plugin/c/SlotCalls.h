@@ -23,10 +23,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "boundary/CallingConvention.h"
-#include "boundary/ControlCode.h"
-#include "boundary/DataTypeCodes.h"
-#include "boundary/Export.h"
+#include "boundary/Boundary.h"
 
 typedef void (*AnyFn)(void);
 typedef struct {
