@@ -3,6 +3,7 @@
 #include "FileIo.hpp"
 #include "Format.hpp"
 #include "Log.hpp"
+#include "StatusDecision.hpp"
 
 namespace certkeep {
 namespace {
@@ -27,14 +28,36 @@ std::span<const FieldRef<Status>> Status::fields() {
 
 std::string encodeStatus(const Status& status) { return json_detail::dump(toJson(status), 2); }
 
-MaybeError AgentState::updateStatusJSON(std::int64_t certStatus) {
+MaybeError AgentState::updateStatusJSON(StatusCode certStatus) {
     const std::lock_guard<std::mutex> hold(lock_);
-    MaybeError failure = writeStatusFile(certStatus);
+    return writeStatusFile(certStatus);
+}
+
+PassDecision AgentState::publishPass(unsigned validKinds, bool hasController, bool pingSucceeded) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    const PassDecision decision = decidePass(validKinds, fields_, hasController, pingSucceeded);
+    if (decision.code) writeStatusFile(*decision.code);
+    return decision;
+}
+
+void AgentState::publishTunnelEvent(TunnelEvent event) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    writeStatusFile(statusCodeOf(event));
+}
+
+void AgentState::publishServerUnreachable() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    fields_.QS_server_status_var = false;
+    writeStatusFile(kStatusUnreachable);
+}
+
+MaybeError AgentState::writeStatusFile(StatusCode certStatus) {
+    MaybeError failure = replaceStatusFile(certStatus);
     if (failure) logPrintf(kFailedStatusWrite, {*failure});
     return failure;
 }
 
-MaybeError AgentState::writeStatusFile(std::int64_t certStatus) {
+MaybeError AgentState::replaceStatusFile(StatusCode certStatus) {
     platform::ReadFailure readFailure = platform::ReadFailure::None;
     const Expected<std::string> previous = readWholeFile(statusFile_, &readFailure);
     switch (readFailure) {
@@ -49,7 +72,7 @@ MaybeError AgentState::writeStatusFile(std::int64_t certStatus) {
     }
     Status status;
     const bool reachable = fields_.QS_server_status_var;
-    status.cert_status = reachable ? certStatus : kStatusServerUnreachable;
+    status.cert_status = shownStatus(certStatus, fields_);
     status.dev_verified = fields_.Device_verified;
     status.app_cert_status = reachable ? fields_.App_cert_status_var : kCertUnknown;
     status.sw_cert_status = reachable ? fields_.Sw_cert_status_var : kCertUnknown;
@@ -62,7 +85,5 @@ AgentState& agentState() {
     static AgentState state;
     return state;
 }
-
-MaybeError updateStatusJSON(std::int64_t certStatus) { return agentState().updateStatusJSON(certStatus); }
 
 }  // namespace certkeep

@@ -1,7 +1,8 @@
 #pragma once
 // The agent's process-wide state and the status file "./status.json" that
 // publishes it for the HMI side. One lock guards the state and every write of
-// the file, so writes never overlap and each sees a consistent state.
+// the file, so writes never overlap and each sees a consistent state. This
+// class is the file's one writer: the code comes from StatusDecision.hpp.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "Error.hpp"
 #include "JsonRecord.hpp"
+#include "StatusCode.hpp"
 #include "platform/AtomicWrite.hpp"
 
 namespace certkeep {
@@ -24,8 +26,6 @@ inline constexpr std::int64_t kCertValid = 1;
 inline constexpr std::int64_t kCertRevoked = 2;
 // Shown for each certificate while the server cannot be reached.
 inline constexpr std::int64_t kCertUnknown = 255;
-// The overall code while the server cannot be reached.
-inline constexpr std::int64_t kStatusServerUnreachable = 1;
 
 struct AgentFields {
     bool QS_server_status_var = false;  // the server answered the last active-status call
@@ -68,14 +68,24 @@ public:
         return fields_;
     }
 
-    // Rewrites the status file from the state with the given overall code.
-    // A failure is logged and leaves the previous file; callers may ignore the result.
-    MaybeError updateStatusJSON(std::int64_t certStatus);
+    // Rewrites the status file from the state with the given overall code (1
+    // while the server is unreachable). A failure is logged and leaves the
+    // previous file; callers may ignore the result.
+    MaybeError updateStatusJSON(StatusCode certStatus);
+
+    // Decides a pass's code from the state and writes it, in one hold of the lock.
+    PassDecision publishPass(unsigned validKinds, bool hasController, bool pingSucceeded);
+    // Writes the code of a tunnel event.
+    void publishTunnelEvent(TunnelEvent event);
+    // An active-status call failed in transport: the flag drops and code 1 is written.
+    void publishServerUnreachable();
 
     const std::filesystem::path& statusFile() const { return statusFile_; }
 
 private:
-    MaybeError writeStatusFile(std::int64_t certStatus);  // under lock_
+    // Both under lock_; the first logs a failure of the second.
+    MaybeError writeStatusFile(StatusCode certStatus);
+    MaybeError replaceStatusFile(StatusCode certStatus);
 
     mutable std::mutex lock_;
     AgentFields fields_;
@@ -85,7 +95,5 @@ private:
 
 // The state of this process, created at first use and kept until exit.
 AgentState& agentState();
-
-MaybeError updateStatusJSON(std::int64_t certStatus);
 
 }  // namespace certkeep

@@ -46,8 +46,7 @@ bool checkCertStatus(const std::string& certFile, AgentState& state) {
     const auto answer = callServer(ServerCall::CheckActiveStatus, encodeCompact(CertCheckRequest{*content}));
     if (!answer) {
         logPrintf(kFailedCheckStatus, {answer.error()});
-        state.change([](AgentFields& f) { f.QS_server_status_var = false; });
-        state.updateStatusJSON(kStatusServerUnreachable);
+        state.publishServerUnreachable();
         return false;
     }
     state.change([](AgentFields& f) { f.QS_server_status_var = true; });
@@ -58,7 +57,9 @@ bool checkCertStatus(const std::string& certFile, AgentState& state) {
     }
     const std::int64_t judged = stateOf(response->certStatus);
     state.change([&](AgentFields& f) {
-        // A path may name several kinds; each of them takes the answer.
+        // Every kind the path names takes the answer, not only the first one
+        // that the pass examines it as (certKindOf): the state says what the
+        // server last called a file of each kind, and this file is one of each.
         for (const auto& kind : kCertKinds) {
             if (certFile.find(kind.fragment) != std::string::npos) f.*kind.state = judged;
         }

@@ -27,7 +27,10 @@ inline constexpr std::array kCertKinds{
     CertKind{"customer-system-eval-sw_app_key_cert.pem", kCustomerCertBit, &AgentFields::Server_cert_status_var},
 };
 
-// The first kind whose fragment the path contains, or null.
+// The kind a pass examines a path as: the first whose fragment the path
+// contains, or null. The pass sets one bit per path, so that a later path of
+// the same kind overrides an earlier one; checkCertStatus, by contrast,
+// records the answer in every kind the path names (see there).
 const CertKind* certKindOf(std::string_view path);
 
 // Asks the server whether the certificate in certFile is active and records

@@ -1,7 +1,5 @@
 #include "Monitor.hpp"
 
-#include <array>
-
 #include "CertStatus.hpp"
 #include "ControllerPing.hpp"
 #include "HmiRuntime.hpp"
@@ -17,32 +15,6 @@ constexpr std::string_view kPingOk = "Ping OK";
 constexpr std::string_view kStartingStunnel = "Starting stunnel...";
 constexpr std::string_view kStoppingStunnel = "Stopping stunnel...";
 
-bool hasBits(unsigned mask, unsigned bits) { return (mask & bits) == bits; }
-
-struct DecisionRow {
-    bool (*applies)(unsigned validKinds, const AgentFields& fields);
-    std::int64_t code;
-    bool tunnelWanted;
-};
-
-// After a successful ping, the first row that applies decides.
-constexpr std::array kDecisionRows{
-    DecisionRow{[](unsigned kinds, const AgentFields&) { return hasBits(kinds, kAppCertBit | kCustomerCertBit); },
-                kStatusAppAndCustomerValid, true},
-    DecisionRow{[](unsigned kinds, const AgentFields& f) {
-                    return f.QS_server_status_var && hasBits(kinds, kGatewayCertBit | kCustomerCertBit);
-                },
-                kStatusGatewayAndCustomerValid, true},
-    DecisionRow{[](unsigned, const AgentFields& f) {
-                    return f.QS_server_status_var &&
-                           (f.Sw_cert_status_var == kCertRevoked || f.Server_cert_status_var == kCertRevoked);
-                },
-                kStatusCertificateRevoked, false},
-    DecisionRow{[](unsigned, const AgentFields& f) { return f.QS_server_status_var; }, kStatusCertificatesNotValid,
-                false},
-    DecisionRow{[](unsigned, const AgentFields&) { return true; }, kStatusServerUnreachable, false},
-};
-
 }  // namespace
 
 PassHooks realPassHooks(AgentState& state) {
@@ -56,15 +28,6 @@ PassHooks realPassHooks(AgentState& state) {
             return startStunnel(config, std::move(quit), state);
         },
     };
-}
-
-PassDecision decidePass(unsigned validKinds, const AgentFields& fields, bool hasController, bool pingSucceeded) {
-    if (!hasController) return {std::nullopt, true};
-    if (!pingSucceeded) return {kStatusControllerUnreachable, true};
-    for (const auto& row : kDecisionRows) {
-        if (row.applies(validKinds, fields)) return {row.code, row.tunnelWanted};
-    }
-    return {kStatusServerUnreachable, false};
 }
 
 Monitor::Monitor(DaemonSettings settings, PassHooks hooks, AgentState& state)
@@ -93,8 +56,7 @@ bool Monitor::runPass() {
     const bool hasController = !settings_.gwip.empty();
     const MaybeError pingFailure = hasController ? hooks_.ping(settings_.gwip) : std::nullopt;
     if (hasController && !pingFailure) logPrintln({kPingOk, settings_.gwip});
-    const PassDecision decision = decidePass(validKinds, state_.snapshot(), hasController, !pingFailure);
-    if (decision.code) state_.updateStatusJSON(*decision.code);
+    const PassDecision decision = state_.publishPass(validKinds, hasController, !pingFailure);
     if (pingFailure) logPrintln({kPingFailed, settings_.gwip, *pingFailure});
 
     if (state_.snapshot().QS_server_status_var) hooks_.saveAppCert();

@@ -14,16 +14,10 @@
 #include "AgentState.hpp"
 #include "Error.hpp"
 #include "OneShotSignal.hpp"
+#include "StatusDecision.hpp"
 #include "Tunnel.hpp"
 
 namespace certkeep {
-
-// Status codes of the pass decision.
-inline constexpr std::int64_t kStatusControllerUnreachable = 1;
-inline constexpr std::int64_t kStatusGatewayAndCustomerValid = 2;
-inline constexpr std::int64_t kStatusAppAndCustomerValid = 3;
-inline constexpr std::int64_t kStatusCertificateRevoked = 4;
-inline constexpr std::int64_t kStatusCertificatesNotValid = 5;
 
 struct DaemonSettings {
     std::vector<std::string> monitoredCerts;
@@ -43,15 +37,6 @@ struct PassHooks {
 
 // The real surroundings, with the state used for the certificate checks.
 PassHooks realPassHooks(AgentState& state);
-
-struct PassDecision {
-    std::optional<std::int64_t> code;  // nothing: the status file is left alone
-    bool tunnelWanted = true;
-};
-
-// What a pass concludes from the kinds found valid (a mask of kind bits), the
-// state and the ping; pingSucceeded is not looked at without a controller.
-PassDecision decidePass(unsigned validKinds, const AgentFields& fields, bool hasController, bool pingSucceeded);
 
 class Monitor {
 public:

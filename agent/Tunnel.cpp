@@ -32,8 +32,8 @@ void startCopier(std::shared_ptr<platform::OutputPipe> pipe, std::shared_ptr<Tun
     }).detach();
 }
 
-[[noreturn]] void failWithStatus(AgentState& state, std::int64_t code, std::string_view format, const Error& error) {
-    state.updateStatusJSON(code);
+[[noreturn]] void failWithStatus(AgentState& state, TunnelEvent event, std::string_view format, const Error& error) {
+    state.publishTunnelEvent(event);
     fatalf(format, {error});
 }
 
@@ -42,13 +42,13 @@ void supervise(std::shared_ptr<platform::Process> process, std::shared_ptr<OneSh
     const auto exit = waitForCmd(process, quit);
     if (quit->waitUntil([&] { return exit->ready(); })) {
         // The exit result that may still arrive is of no interest any more.
-        if (auto failure = process->kill()) failWithStatus(state, kStatusKillFailed, kFailedKill, *failure);
+        if (auto failure = process->kill()) failWithStatus(state, TunnelEvent::KillFailed, kFailedKill, *failure);
         run->supervisorFinished();
         return;
     }
     const std::optional<MaybeError> result = exit->take();
     if (result && *result) {
-        state.updateStatusJSON(kStatusTunnelFailed);
+        state.publishTunnelEvent(TunnelEvent::EndedWithError);
         logPrintf(kExitedWithError, {**result});
     } else {
         logLine(kExitedSuccessfully);
@@ -131,13 +131,13 @@ std::shared_ptr<TunnelRun> startStunnel(const std::string& stunnelConfig, std::s
     // agent ends, nor anything it starts, even when it forks into the background.
     process->endTreeWithAgent();
     auto errorPipe = process->stderrPipe();
-    if (!errorPipe) failWithStatus(state, kStatusStderrPipeFailed, kFailedStderrPipe, errorPipe.error());
+    if (!errorPipe) failWithStatus(state, TunnelEvent::StderrPipeFailed, kFailedStderrPipe, errorPipe.error());
     auto outputPipe = process->stdoutPipe();
-    if (!outputPipe) failWithStatus(state, kStatusStdoutPipeFailed, kFailedStdoutPipe, outputPipe.error());
+    if (!outputPipe) failWithStatus(state, TunnelEvent::StdoutPipeFailed, kFailedStdoutPipe, outputPipe.error());
     auto run = std::make_shared<TunnelRun>();
     startCopier(*errorPipe, run);
     startCopier(*outputPipe, run);
-    if (auto failure = process->start()) failWithStatus(state, kStatusStartFailed, kFailedStart, *failure);
+    if (auto failure = process->start()) failWithStatus(state, TunnelEvent::StartFailed, kFailedStart, *failure);
     logPrintln({kStartedWithConfig, stunnelConfig});
 
     std::thread([process, quit = std::move(quit), run, &state] { supervise(process, quit, run, state); }).detach();

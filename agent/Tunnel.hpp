@@ -4,8 +4,8 @@
 // the agent's standard error, killed with every process it started when its
 // stop signal is raised, and its own end reported. A program that goes into
 // the background (exit 0, a forked copy runs on) still counts as running
-// until the last of its processes has ended. Failures are also written as
-// codes into the status file.
+// until the last of its processes has ended. Failures are also written into
+// the status file, as tunnel events.
 
 #include <condition_variable>
 #include <memory>
@@ -19,13 +19,6 @@
 #include "platform/Process.hpp"
 
 namespace certkeep {
-
-// Status codes of the tunnel supervision.
-inline constexpr std::int64_t kStatusStderrPipeFailed = 6;
-inline constexpr std::int64_t kStatusStdoutPipeFailed = 7;
-inline constexpr std::int64_t kStatusStartFailed = 8;
-inline constexpr std::int64_t kStatusKillFailed = 9;
-inline constexpr std::int64_t kStatusTunnelFailed = 10;
 
 // The tunnel program: $STUNNEL_EXE, or "stunnel" on the search path.
 std::string stunnelProgram();

@@ -18,7 +18,7 @@ protected:
     // Writes with the state given and returns what was logged.
     std::string write(AgentState& state, std::int64_t code, MaybeError* result = nullptr) {
         ::testing::internal::CaptureStderr();
-        MaybeError outcome = state.updateStatusJSON(code);
+        MaybeError outcome = state.updateStatusJSON(static_cast<StatusCode>(code));
         const std::string logged = ::testing::internal::GetCapturedStderr();
         if (result != nullptr) *result = outcome;
         return logged;
@@ -156,7 +156,7 @@ TEST_F(StatusFile, ConcurrentWritersNeverOverlap) {
                     f.QS_server_status_var = true;
                     f.App_cert_status_var = t;
                 });
-                if (state.updateStatusJSON(2 + t)) ++failures;
+                if (state.updateStatusJSON(static_cast<StatusCode>(2 + t))) ++failures;
             }
         });
     }
