@@ -13,7 +13,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
   clang libclang-rt-14-dev clang-format \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libcurl4-openssl-dev libssl-dev openssl nlohmann-json3-dev \
-  libreadline-dev \
+  libedit-dev \
   python3 stunnel4 iputils-ping procps \
   softhsm2 libengine-pkcs11-openssl opensc \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \

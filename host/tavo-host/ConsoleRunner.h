@@ -23,7 +23,7 @@ public:
     bool RunStream(std::FILE* input);
     // Line editing and history on the terminal, until Ctrl-D or quit; the
     // prompt names the configured model. Platform halves:
-    // ConsoleRunner_posix.cpp (readline), ConsoleRunner_windows.cpp (the
+    // ConsoleRunner_posix.cpp (libedit), ConsoleRunner_windows.cpp (the
     // Windows console's own line editing and history).
     void RunInteractive();
 

@@ -1,9 +1,8 @@
-// The interactive console on a POSIX terminal: readline's line editing,
+// The interactive console on a POSIX terminal: libedit's line editing,
 // history and Tab completion; Ctrl-C drops the line being typed.
 #include "ConsoleRunner.h"
 
-#include <readline/history.h>
-#include <readline/readline.h>
+#include <editline/readline.h>
 
 #include <unistd.h>
 
@@ -21,27 +20,28 @@ namespace tavo::host {
 
 namespace {
 
-// Lines kept between sessions.
+// Lines kept between sessions (the history is stifled to them, and written whole).
 constexpr int kHistoryLines = 1000;
 
 // SIGINT is held back except while a key is awaited, so that a Ctrl-C can
 // never land between the test of the flag and the wait for the next key
-// (where readline's own signal hook would miss it until the next key).
+// (where the line editor's own signal hook would miss it until the next key).
 const InterruptsHeldBack* heldBack = nullptr;
 
-void DropLine() {
-    std::fputs("^C\n", stdout);
-    rl_replace_line("", 0);
-    rl_on_new_line();
-    rl_redisplay();
-}
+// libedit cannot empty its line from outside a key: Ctrl-C ends the line as
+// Enter does, and the line that comes back is dropped.
+constexpr int kEndOfLineKey = '\r';
+bool lineDropped = false;
 
 int ReadKey(std::FILE* stream) {
     const int descriptor = fileno(stream);
     for (;;) {
         // While a watch runs, its loop takes the Ctrl-C.
-        if (!RL_ISSTATE(RL_STATE_CALLBACK) && TakeInterrupt()) {
-            DropLine();
+        if (!TerminalWatchInput::Watching() && TakeInterrupt()) {
+            std::fputs("^C", stdout);
+            std::fflush(stdout);
+            lineDropped = true;
+            return kEndOfLineKey;
         }
         const WaitResult waited = WaitForInput(descriptor, std::nullopt, *heldBack);
         if (waited == WaitResult::Failed) {
@@ -65,10 +65,11 @@ public:
     InterruptHandling() {
         heldBack = &held_;
         rl_catch_signals = 0;
+        savedGetc_ = rl_getc_function;
         rl_getc_function = ReadKey;
     }
     ~InterruptHandling() {
-        rl_getc_function = rl_getc;
+        rl_getc_function = savedGetc_;
         heldBack = nullptr;
     }
     InterruptHandling(const InterruptHandling&) = delete;
@@ -77,6 +78,7 @@ public:
 private:
     InterruptCatcher catcher_;
     InterruptsHeldBack held_;
+    int (*savedGetc_)(std::FILE*) = nullptr;
 };
 
 }  // namespace
@@ -96,20 +98,27 @@ void ConsoleRunner::RunInteractive() {
     if (historyFile.empty()) {
         std::fprintf(stderr, "tavo-host: history not kept: %s\n", historyError.c_str());
     } else if (read_history(historyFile.c_str()) != 0) {
-        write_history(historyFile.c_str());  // made now, so that lines can be appended
+        write_history(historyFile.c_str());  // made now: the first session starts it
     }
     for (;;) {
         DiscardInterrupts();  // a Ctrl-C while a command ran has nothing left to drop
+        lineDropped = false;
         std::unique_ptr<char, decltype(&std::free)> line(readline((prompt() + std::string(kPromptEnd)).c_str()),
                                                          &std::free);
         if (line == nullptr) {  // Ctrl-D
             std::fputc('\n', stdout);
             break;
         }
+        if (lineDropped) {
+            continue;
+        }
         if (!Trimmed(line.get()).empty()) {
             add_history(line.get());
             if (!historyFile.empty()) {
-                append_history(1, historyFile.c_str());  // kept even when the program is killed
+                // Written whole at every line, so that it is kept even when
+                // the program is killed (libedit's append_history writes one
+                // line too many in some versions).
+                write_history(historyFile.c_str());
             }
         }
         if (Run(line.get()) == Outcome::Quit || watchInput.QuitRequested()) {
@@ -117,9 +126,6 @@ void ConsoleRunner::RunInteractive() {
         }
     }
     console_.SetWatchInput(nullptr);
-    if (!historyFile.empty()) {
-        history_truncate_file(historyFile.c_str(), kHistoryLines);
-    }
     clear_history();
 }
 

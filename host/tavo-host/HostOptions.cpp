@@ -16,8 +16,8 @@ constexpr const char* kUsageBeforeDefault =
     "  --model NAME       model family to configure (default: ";
 constexpr const char* kUsageAfterDefault =
     ")\n"
-    "  --plugin PATH      the plug-in file (default: libTAVO.so of the same build;\n"
-    "                     on Windows TAVO.dll beside the program)\n"
+    "  --plugin PATH      the plug-in file (default: libTAVO.so beside the program,\n"
+    "                     else that of the same build; on Windows TAVO.dll beside it)\n"
     "  -c, --command LINE run one console command; repeatable; no interactive console\n"
     "  --panel FILE.json  the simulated panel's starting values and features\n"
     "  --log-calls FILE   write each device call the plug-in makes to FILE\n"

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "ProtocolSetup.h"
 #include "catalogue/CatalogueIdentity.h"
@@ -54,7 +56,12 @@ bool PanelSession::Open(const std::string& pluginPath, const std::string& model,
     return true;
 }
 
-std::string DefaultPluginPath() { return harness::PathBesideProgram(TAVO_PLUGIN_RELATIVE_PATH); }
+std::string DefaultPluginPath() {
+    const std::string beside = harness::PathBesideProgram(TAVO_PLUGIN_FILE_NAME);
+    std::error_code unused;
+    return std::filesystem::is_regular_file(beside, unused) ? beside
+                                                            : harness::PathBesideProgram(TAVO_PLUGIN_RELATIVE_PATH);
+}
 
 void PanelSession::Close() {
     if (protocol_ != nullptr) {

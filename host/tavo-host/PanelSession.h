@@ -46,7 +46,8 @@ private:
     bool started_ = false;
 };
 
-// libTAVO.so of the build this program belongs to, found from the
+// The plug-in beside the program, as the release packages lay them out, or
+// else libTAVO.so of the build this program belongs to; both found from the
 // program's own location.
 std::string DefaultPluginPath();
 

@@ -1,7 +1,8 @@
 #include "TerminalCompletion.h"
 
-#include <readline/readline.h>
+#include <editline/readline.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,7 +12,7 @@ namespace tavo::host {
 
 namespace {
 
-// Readline calls plain functions: the state of the one completion in use.
+// libedit calls plain functions: the state of the one completion in use.
 HostConsole* console = nullptr;
 std::vector<std::string> commandWords;
 std::vector<std::string> matches;
@@ -36,14 +37,29 @@ char** Complete(const char* text, int start, int /*end*/) {
     return rl_completion_matches(text, NextMatch);
 }
 
+// Tab: libedit's completion, then the prompt and the whole line drawn again
+// from the start of the cursor's row (libedit itself would rewrite only the
+// changed end of the line).
+int CompleteAndRedraw(int /*count*/, int key) {
+    rl_complete(0, key);
+    std::fputs("\r", stdout);
+    std::fflush(stdout);
+    rl_forced_update_display();
+    return 0;
+}
+
 }  // namespace
 
 TerminalCompletion::TerminalCompletion(HostConsole& host, const std::vector<std::string>& extraWords) {
     console = &host;
     commandWords = host.CommandNames();
     commandWords.insert(commandWords.end(), extraWords.begin(), extraWords.end());
+    // libedit splits words at the basic break characters, readline at the completer's.
+    rl_basic_word_break_characters = kWordBreaks;
     rl_completer_word_break_characters = kWordBreaks;
     rl_attempted_completion_function = Complete;
+    rl_initialize();  // binding a key needs the editor in place
+    rl_add_defun("tavo-complete", CompleteAndRedraw, '\t');
 }
 
 TerminalCompletion::~TerminalCompletion() {

@@ -1,7 +1,6 @@
 #include "TerminalWatchInput.h"
 
-#include <readline/history.h>
-#include <readline/readline.h>
+#include <editline/readline.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +11,14 @@ namespace {
 
 constexpr const char* kWatchPromptSuffix = " (watching, Ctrl-C ends)> ";
 
-// Readline's line handler is a plain function: the input that installed it.
+// libedit's line handler is a plain function: the input that installed it.
 TerminalWatchInput* active = nullptr;
+
+// Clears the terminal line that shows the prompt and the half-typed line.
+void ClearShownLine() {
+    std::fputs("\r\x1b[K", stdout);
+    std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -28,6 +33,8 @@ void TerminalWatchInput::Begin() {
     shownPrompt_ = prompt_() + kWatchPromptSuffix;
     rl_callback_handler_install(shownPrompt_.c_str(), &TerminalWatchInput::TakeLine);
 }
+
+bool TerminalWatchInput::Watching() { return active != nullptr; }
 
 int TerminalWatchInput::Descriptor() const { return fileno(rl_instream != nullptr ? rl_instream : stdin); }
 
@@ -47,7 +54,11 @@ void TerminalWatchInput::TakeLine(char* line) {
     if (!goOn) {
         self->ended_ = true;
         self->quitRequested_ = true;
+        return;
     }
+    // libedit leaves callback mode for the line's handler (it would read the
+    // next line whole); installed again, it reads key by key under the prompt.
+    rl_callback_handler_install(self->shownPrompt_.c_str(), &TerminalWatchInput::TakeLine);
 }
 
 void TerminalWatchInput::End(bool interrupted) {
@@ -55,9 +66,7 @@ void TerminalWatchInput::End(bool interrupted) {
     rl_replace_line("", 0);
     if (interrupted) {
         std::fputs("^C\n", stdout);
-    } else if (quitRequested_) {
-        rl_clear_visible_line();  // readline has shown the prompt again after the line
-    } else {
+    } else if (!quitRequested_) {
         std::fputc('\n', stdout);  // Ctrl-D leaves the cursor after the prompt
     }
     rl_callback_handler_remove();
@@ -65,11 +74,10 @@ void TerminalWatchInput::End(bool interrupted) {
     active = nullptr;
 }
 
-void TerminalWatchInput::BeforeOutput() { rl_clear_visible_line(); }
+void TerminalWatchInput::BeforeOutput() { ClearShownLine(); }
 
-void TerminalWatchInput::AfterOutput() {
-    rl_on_new_line();
-    rl_redisplay();
-}
+// libedit draws the prompt and the line afresh from the cursor, now at the
+// start of the line after the output.
+void TerminalWatchInput::AfterOutput() { rl_forced_update_display(); }
 
 }  // namespace tavo::host

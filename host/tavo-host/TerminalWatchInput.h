@@ -1,5 +1,5 @@
 #pragma once
-// The terminal while a watch runs: readline in callback mode under its own
+// The terminal while a watch runs: libedit in callback mode under its own
 // prompt, so that lines typed meanwhile run as commands (a set shows up in
 // the watch at once) and the watch's lines do not tear the half-typed line.
 
@@ -25,6 +25,8 @@ public:
 
     // A line typed during the last watch asked to leave the console.
     bool QuitRequested() const { return quitRequested_; }
+    // A watch takes the terminal's keys now (and its Ctrl-C).
+    static bool Watching();
 
 private:
     static void TakeLine(char* line);
