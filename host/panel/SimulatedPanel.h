@@ -21,10 +21,10 @@
 #include <string_view>
 
 #include "CallLog.h"
-#include "PanelOperationLists.h"
 #include "PanelStore.h"
 #include "SimulatedService.h"
 #include "boundary/DeviceServices.h"
+#include "boundary/DeviceVariableOperations.h"
 
 namespace tavo::sim {
 
@@ -32,6 +32,9 @@ namespace tavo::sim {
 inline constexpr std::int32_t kSensorNotReady = 2147483647;
 // The LED that the protocol drives.
 inline constexpr std::int32_t kPanelLed = 3;
+
+// The slots of DeviceServices that the library never calls: Unused1 to Unused11.
+#define TAVO_SIM_UNUSED(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11)
 
 class SimulatedPanel final : public DeviceServices {
 public:
@@ -72,8 +75,8 @@ public:
 #define TAVO_SIM_DECLARE_READ(N) bool Read##N(void* data, std::int32_t count) override;
 #define TAVO_SIM_DECLARE_WRITE(N) bool Write##N(const void* data, std::int32_t count) override;
 #define TAVO_SIM_DECLARE_UNUSED(N) void Unused##N() override;
-    TAVO_SIM_VARIABLE_READS(TAVO_SIM_DECLARE_READ)
-    TAVO_SIM_VARIABLE_WRITES(TAVO_SIM_DECLARE_WRITE)
+    TAVO_DEVICE_VARIABLE_READS(TAVO_SIM_DECLARE_READ)
+    TAVO_DEVICE_VARIABLE_WRITES(TAVO_SIM_DECLARE_WRITE)
     TAVO_SIM_UNUSED(TAVO_SIM_DECLARE_UNUSED)
 #undef TAVO_SIM_DECLARE_READ
 #undef TAVO_SIM_DECLARE_WRITE

@@ -1,10 +1,10 @@
 #include "sysvars/Catalogue.h"
 
 #include <cstddef>
-#include <string_view>
 #include <utility>
 
 #include "catalogue/CatalogueEntries.h"
+#include "sysvars/ElementHandler.h"
 #include "tags/DataTypes.h"
 
 namespace tavo {
@@ -62,27 +62,9 @@ MemoryType EntryFromRow(const Row& row) {
     return entry;
 }
 
-// The memory types read from a plain device memory by index and count
-// (retentive memory, the NFC tag's memory): the device writes every byte a
-// successful read asks for. Names, or name prefixes ending in '*'.
-constexpr std::string_view kPlainMemories[] = {"RET_MEM", "NFC*"};
-
-bool IsPlainMemory(std::string_view name) {
-    for (std::string_view memory : kPlainMemories) {
-        const bool prefix = memory.back() == '*';
-        if (prefix ? name.substr(0, memory.size() - 1) == memory.substr(0, memory.size() - 1) : name == memory) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 Catalogue BuildCatalogue() {
-    // Every row of every family in catalogue order: the element rules are
-    // resolved once into a table in this order (ElementHandlerTable.cpp).
-    std::int32_t handlerIndex = 0;
     Catalogue catalogue;
     for (const FamilyEntries& expanded : ExpandCatalogue()) {
         ModelFamily family;
@@ -93,7 +75,6 @@ Catalogue BuildCatalogue() {
             MemoryType entry = EntryFromRow(*expandedEntry.row);
             entry.name = expandedEntry.name;
             entry.readFillsRequest = IsPlainMemory(entry.name);
-            entry.handlerIndex = handlerIndex++;
             family.memoryTypes.push_back(std::move(entry));
         }
         catalogue.AddFamily(family);

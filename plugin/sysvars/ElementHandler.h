@@ -36,24 +36,23 @@ struct ElementHandler {
     char letter = 0;            // Nosk point letter
 };
 
-// The record for a memory-type name. `name` must stay alive as long as the
-// record is used: keys point into it.
+// The record for a memory-type name, from its row of the binding table
+// (MemoryBindings.cpp); a name without a row reads as untouched data and
+// writes nothing. `name` must stay alive as long as the record is used:
+// keys point into it.
 ElementHandler ResolveElementHandler(const char* name);
 
-// The record for a memory type: for a row of a catalogue made by
-// BuildCatalogue (all number their rows alike) the shared table's record at
-// its handlerIndex, not a copy; resolved on the spot into `resolved` for any
-// other memory type.
-const ElementHandler& ElementHandlerFor(const MemoryType& memoryType, ElementHandler& resolved);
+// Whether the binding table has a row for the name, of its own or of the
+// family its prefix names.
+bool IsBound(std::string_view name);
 
-// The pieces of a record: the rule of each side and the arguments the name
-// hands to the device (key, slot, point, status word).
-ElementReadRule ResolveReadRule(std::string_view name);
-ElementWriteRule ResolveWriteRule(std::string_view name);
-namespace element {
-void DeriveParameters(const char* name, ElementHandler& handler);
-// 0 when the global model is the one whose K7 values use selector 0, else 1.
-std::int32_t K7Selector(const ConfigParser& config);
-}  // namespace element
+// Whether the memory type is a plain device memory read by index and count,
+// whose device operation writes every byte a successful read asks for.
+bool IsPlainMemory(std::string_view name);
+
+// The record for a memory type: for a row of the shared catalogue the
+// record resolved once for it, not a copy; resolved on the spot into
+// `resolved` for any other memory type.
+const ElementHandler& ElementHandlerFor(const MemoryType& memoryType, ElementHandler& resolved);
 
 }  // namespace tavo

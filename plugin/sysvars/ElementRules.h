@@ -1,12 +1,14 @@
 #pragma once
 // Pieces shared by the read and the write rules of Protocol_TAVO: the
-// system services, name-matching rows and the value copies.
+// system services, the K7 selector, plug-in names and the value copies.
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "boundary/DeviceServices.h"
+#include "catalogue/ModelFacts.h"
+#include "config/ConfigParser.h"
 #include "framework/ProtocolBase.h"
 #include "hostlink/HostObjectCalls.h"
 #include "sysvars/ElementHandler.h"
@@ -34,39 +36,12 @@ TAVO_CALLS_HOST_OBJECTS inline SystemService* FetchService(const ServiceRow& row
     return service;
 }
 
-// How a row's pattern meets a memory-type name.
-enum class Match { Exact, Prefix };
-
-inline bool Matches(std::string_view pattern, Match match, std::string_view name) {
-    return match == Match::Exact ? name == pattern : name.starts_with(pattern);
-}
-
-// A row of a rule table: a fixed rule, or a chooser that picks the rule from
-// the characters of the name (plug-in points, mobile properties).
-template <class Rule>
-struct RuleRow {
-    std::string_view pattern;
-    Match match;
-    Rule rule;
-    Rule (*choose)(std::string_view name) = nullptr;
-};
-
-template <class Rule, std::size_t N>
-Rule FirstMatchingRule(const RuleRow<Rule> (&rows)[N], std::string_view name, Rule otherwise) {
-    for (const RuleRow<Rule>& row : rows) {
-        if (Matches(row.pattern, row.match, name)) {
-            return row.choose != nullptr ? row.choose(name) : row.rule;
-        }
-    }
-    return otherwise;
-}
-
-// Whole 32-bit numbers in and out of unaligned element buffers.
+// A whole 32-bit number into an unaligned element buffer.
 inline void StoreNumber(void* data, std::int32_t value) { std::memcpy(data, &value, sizeof value); }
-inline std::int32_t LoadNumber(const void* data, int position) {
-    std::int32_t value = 0;
-    std::memcpy(&value, static_cast<const std::uint8_t*>(data) + position * sizeof value, sizeof value);
-    return value;
+
+// 0 when the global model is the one whose K7 values use selector 0, else 1.
+inline std::int32_t K7Selector(const ConfigParser& config) {
+    return config.GetNodeParams(kGlobalNode).model == catalogue::kK7SelectorZeroModel ? 0 : 1;
 }
 
 // The plug-in module of a JQ14/JQ15 name: slot := digit - 1, then the point letter.

@@ -1,7 +1,7 @@
 #pragma once
 // The shape of a memory type and of a model family, as tags and the
-// read/write pipeline see them. The rows of the catalogue live with the
-// system variables; tags only hold non-owning pointers to these records,
+// read/write pipeline see them. The rows of the catalogue are data of their
+// own (catalogue/); tags only hold non-owning pointers to these records,
 // which stay valid because a catalogue never changes after it is built.
 
 #include <cstdint>
@@ -31,10 +31,6 @@ struct MemoryType {
     std::int32_t minIndex = 0;
     std::int32_t maxIndex = 0;
     bool bitReads = false;
-    // Where a protocol keeps what it resolved for this row of its shared
-    // catalogue (the system-variables protocol: the row's element rules);
-    // -1 for a memory type made elsewhere, which is resolved on use.
-    std::int32_t handlerIndex = -1;
     // The device writes every byte of a read request (a plain memory), so
     // the pipeline need not clear its buffer first.
     bool readFillsRequest = false;

@@ -1,10 +1,13 @@
 #pragma once
-// The device operations that serve one variable each, as lists that the
-// simulated panel expands into its overrides.
+/* The operations of DeviceServices that serve one memory type each, taking
+   (data, count): ReadN and WriteN for every name N listed, in slot order.
+   Both sides expand these lists: the library into its binding table, the
+   simulated panel into its overrides. A memory type that gains an operation
+   of its own gets its slot in DeviceServices.h and its name here. */
 
-// One row of names per line, as the lists are read.
-// clang-format off
-#define TAVO_SIM_VARIABLE_READS(X)                                                                  \
+/* One row of names per line, as the lists are read. */
+/* clang-format off */
+#define TAVO_DEVICE_VARIABLE_READS(X)                                                               \
     X(T1) X(T2) X(T3) X(T4) X(T7) X(T5) X(T6) X(T8)                                                 \
     X(D1) X(D2) X(D3) X(D4) X(D5) X(D6) X(D7) X(D8) X(D9) X(DA) X(DB) X(DC)                         \
     X(N1) X(N2) X(N3) X(N4) X(N5) X(N6) X(E1) X(E2) X(E3) X(ED)                                     \
@@ -20,12 +23,10 @@
     X(W55) X(W56) X(W57) X(W58) X(W59) X(W60) X(W61) X(W62) X(W63) X(W64) X(W65) X(W66) X(W67)     \
     X(W68) X(W8) X(VCS_DIS) X(VCS_ST) X(VCS_P) X(I6) X(WL) X(SYS_COUNTRY)
 
-#define TAVO_SIM_VARIABLE_WRITES(X)                                                                 \
+#define TAVO_DEVICE_VARIABLE_WRITES(X)                                                              \
     X(T1) X(T2) X(T3) X(T4) X(T7) X(T5) X(T6) X(T8)                                                 \
     X(D1) X(D2) X(D3) X(D4) X(D5) X(D6) X(D7) X(D8) X(D9) X(DA) X(DB) X(DC)                         \
     X(N5) X(E1) X(E3) X(E4) X(E5)                                                                   \
     X(V2) X(V3) X(V4) X(V5) X(V6) X(V7) X(V8) X(V9) X(VA) X(VB) X(VC) X(VD) X(VE) X(VF) X(VG) X(VH) \
     X(VI) X(L1) X(B1) X(B2) X(B3) X(B4) X(VCS_DIS) X(VCS_P) X(WL)
-
-#define TAVO_SIM_UNUSED(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11)
-// clang-format on
+/* clang-format on */
