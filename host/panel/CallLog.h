@@ -24,7 +24,6 @@ public:
     // While enabled, each call goes to `sink` as it is made instead of
     // being kept, so that a long run does not pile them up; null keeps them again.
     void StreamTo(std::function<void(const PanelCall&)> sink) { sink_ = std::move(sink); }
-    bool Enabled() const { return enabled_; }
     void Clear() { calls_.clear(); }
 
     void Add(std::string_view operation, std::string_view text, std::initializer_list<std::int64_t> numbers,

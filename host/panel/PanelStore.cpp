@@ -73,13 +73,6 @@ std::int64_t PanelStore::Number(std::string_view name) const {
     return static_cast<std::int64_t>(raw);
 }
 
-void PanelStore::SetText(std::string_view name, std::string_view text) {
-    if (PanelBlock* block = Find(name)) {
-        std::fill(block->bytes.begin(), block->bytes.end(), std::uint8_t{0});
-        std::memcpy(block->bytes.data(), text.data(), std::min(text.size(), block->bytes.size()));
-    }
-}
-
 std::string PanelStore::Text(std::string_view name) const {
     const PanelBlock* block = Find(name);
     if (block == nullptr) {

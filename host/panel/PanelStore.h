@@ -37,10 +37,9 @@ public:
     const PanelBlock* Find(std::string_view name) const;
 
     // Typed helpers for tests and the initial values.
-    void SetNumber(std::string_view name, std::int64_t value);   // keeps the block's size
-    std::int64_t Number(std::string_view name) const;            // signed, of the block's size
-    void SetText(std::string_view name, std::string_view text);  // zero-padded to the block
-    std::string Text(std::string_view name) const;               // up to the first zero
+    void SetNumber(std::string_view name, std::int64_t value);  // keeps the block's size
+    std::int64_t Number(std::string_view name) const;           // signed, of the block's size
+    std::string Text(std::string_view name) const;              // up to the first zero
 
     const std::map<std::string, PanelBlock, std::less<>>& Blocks() const { return blocks_; }
 

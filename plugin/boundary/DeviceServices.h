@@ -1,5 +1,5 @@
 #pragma once
-/* Tables laid out by hand: slot numbers and rows aligned. */
+/* Tables laid out by hand: one operation per line, its slot number at the end. */
 /* clang-format off */
 // The panel's device services, as the host hands them to the library.
 //

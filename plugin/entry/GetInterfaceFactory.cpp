@@ -1,6 +1,6 @@
-// The library's only export and its one static object. This source is the
-// only one of the shared library; it is also the one place that knows the
-// library's protocol classes, so that the boundary never includes them.
+// The library's only export and its one static object. It is the one place
+// that knows the library's protocol classes, so that the boundary never
+// includes them.
 #include <type_traits>
 
 #include "boundary/Export.h"

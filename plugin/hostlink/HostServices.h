@@ -2,7 +2,9 @@
 // The host's runtime services, held once for the whole library: the module
 // fills them at its first Init and empties them at its last Exit; every
 // protocol object may read them (the information text lists the first three).
-// No lock: the host calls the library one call at a time.
+// No lock: only the module's Init and Exit write them, and a host calls
+// those from one thread at a time and not while it drives a protocol object
+// (IProtModule.h); protocol objects, on whatever threads, only read them.
 
 #include <array>
 #include <cstddef>

@@ -21,9 +21,6 @@ public:
     // The members belong to the library; nothing to hand back.
     void ReleaseInterface(IInterface* object) override;
 
-    ProtocolFactory& Protocols() { return protocolFactory_; }
-    ProtModule& Module() { return protModule_; }
-
 private:
     ProtocolFactory protocolFactory_;
     ProtModule protModule_;

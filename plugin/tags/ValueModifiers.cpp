@@ -164,8 +164,6 @@ constexpr std::array<ValueModifier, 7> kModifiers{{
 
 }  // namespace
 
-std::span<const ValueModifier> ValueModifierTable() { return kModifiers; }
-
 const ValueModifier* FindValueModifier(std::string_view name) {
     for (const ValueModifier& modifier : kModifiers) {
         if (name == modifier.name) {

@@ -4,7 +4,6 @@
 // returns false, possibly after changing some of it, when it cannot apply.
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "boundary/ITag.h"
@@ -16,8 +15,6 @@ struct ValueModifier {
     bool (*apply)(std::uint8_t* buffer, const ITag& tag, bool toDevice);
 };
 
-// Every modifier, in the order they are documented.
-std::span<const ValueModifier> ValueModifierTable();
 // The modifier with exactly this name, or null.
 const ValueModifier* FindValueModifier(std::string_view name);
 
