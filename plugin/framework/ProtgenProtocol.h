@@ -82,6 +82,10 @@ private:
     // at the tag's first byte. False after recording the error.
     bool ReadItems(ITag* tag, const ReadSpan& span, const std::uint8_t*& bytes);
 
+    // WriteTag's pre-read into its buffer of whole items, with the memory
+    // type's byte swaps applied. False after recording the error.
+    bool PreReadPartialItems(ITag* tag, const RequestPlan& plan, std::uint8_t* buffer);
+
     // An array item through a copy of the tag narrowed to it (`onItem`), or
     // through the whole array (`onWhole`) where the protocol or the tag
     // cannot narrow. A copy that cannot be made is refused with code 0.

@@ -126,11 +126,20 @@ ItemSpan SpanOf(const ProtgenTag& tag, const NaturalItems& natural, std::int64_t
     return {index, count, offset, count * natural.size};
 }
 
+// The largest natural item of any data type (int64, uint64, double).
+constexpr std::int64_t kLargestNaturalItem = 8;
+
+// Bytes of WriteTag's buffer: the whole items the write covers, and never
+// less than the tag's data after the offset into its first item, which is
+// less than one natural item.
+std::int64_t WriteBufferBytes(const RequestPlan& plan) {
+    return std::max(plan.storageSize + kLargestNaturalItem, plan.writeItems * plan.naturalSize);
+}
+
 // Bytes of scratch space a tag's reads and writes need (see ReadItems and
 // WriteTag).
 std::size_t ScratchBytesFor(const RequestPlan& plan) {
-    const std::int64_t write = std::max(plan.storageSize + 8, plan.writeItems * plan.naturalSize);
-    return static_cast<std::size_t>(std::max(plan.readBytes, write));
+    return static_cast<std::size_t>(std::max(plan.readBytes, WriteBufferBytes(plan)));
 }
 
 // The host's value is the device data as it stands: no modifier, transform
@@ -294,6 +303,33 @@ bool ProtgenProtocol::NeedsPreRead(ITag* tag) {
     return t.Subindex() != 0 || t.Size() % natural.size != 0 || (IsBooleanTag(t) && !natural.bitAddressed);
 }
 
+// Fetches the items a write covers only in part, so that their other bytes
+// or bits are written back unchanged: the first and the last, in one request
+// when both are partial and the covered items fit one.
+bool ProtgenProtocol::PreReadPartialItems(ITag* tag, const RequestPlan& plan, std::uint8_t* buffer) {
+    const std::int64_t N = plan.naturalSize;
+    const std::int64_t items = plan.writeItems;
+    const bool headPartial = plan.offset != 0 || plan.bitAddress % 8 != 0;
+    bool tailPartial = (plan.storageSize + plan.offset) % N != 0 || plan.endBitAddress % 8 != 0;
+    const auto i = static_cast<std::int32_t>(plan.index);
+    const auto n = static_cast<std::int32_t>(items);
+    bool read = true;
+    if (headPartial && n == 1) {
+        read = ReadElements(tag, i, buffer, 1);
+        tailPartial = false;
+    } else if (headPartial && n > 1 && tailPartial && n < GetMaxElementsPerRequest(tag, true) &&
+               n < GetMaxPreReadElements(tag)) {
+        read = ReadElements(tag, i, buffer, n);
+        tailPartial = false;
+    } else if (headPartial) {
+        read = ReadElements(tag, i, buffer, 1);
+    }
+    if (read && tailPartial) {
+        read = ReadElements(tag, i + n - 1, buffer + (items - 1) * N, 1);
+    }
+    return read && DeviceSwap(tag, buffer, static_cast<std::int32_t>(items * N));
+}
+
 bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
     const MemoryType& memoryType = *AsProtgenTag(tag).GetMemoryType();
     if (memoryType.readOnly) {
@@ -318,7 +354,7 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
         return writeItems(static_cast<const std::uint8_t*>(value));
     }
 
-    std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(std::max(plan.storageSize + 8, items * N)));
+    std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(WriteBufferBytes(plan)));
     if (buffer == nullptr) {
         return Refuse(kScratchBufferUnavailable);
     }
@@ -328,30 +364,8 @@ bool ProtgenProtocol::WriteTag(ITag* tag, const void* value) {
         std::memset(buffer, 0, static_cast<std::size_t>(items * N));
     }
 
-    // Fetch the items the value covers only in part, so that their other
-    // bytes or bits are written back unchanged.
-    if (plan.preRead) {
-        const bool headPartial = offset != 0 || plan.bitAddress % 8 != 0;
-        bool tailPartial = (plan.storageSize + offset) % N != 0 || plan.endBitAddress % 8 != 0;
-        const auto i = static_cast<std::int32_t>(index);
-        const auto n = static_cast<std::int32_t>(items);
-        bool read = true;
-        if (headPartial && n == 1) {
-            read = ReadElements(tag, i, buffer, 1);
-            tailPartial = false;
-        } else if (headPartial && n > 1 && tailPartial && n < GetMaxElementsPerRequest(tag, true) &&
-                   n < GetMaxPreReadElements(tag)) {
-            read = ReadElements(tag, i, buffer, n);
-            tailPartial = false;
-        } else if (headPartial) {
-            read = ReadElements(tag, i, buffer, 1);
-        }
-        if (read && tailPartial) {
-            read = ReadElements(tag, i + n - 1, buffer + (items - 1) * N, 1);
-        }
-        if (!read || !DeviceSwap(tag, buffer, static_cast<std::int32_t>(items * N))) {
-            return false;
-        }
+    if (plan.preRead && !PreReadPartialItems(tag, plan, buffer)) {
+        return false;
     }
 
     if (!tag->Convert(value, buffer + offset, true)) {

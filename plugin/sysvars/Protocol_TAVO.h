@@ -26,7 +26,7 @@ public:
     static constexpr std::int32_t kVersion = 100;
     static constexpr std::int32_t kProtocolVersion = catalogue::kProtocolVersion;
     static constexpr std::int32_t kProtocolSubtype = 0;
-    static constexpr const char* kDescription = "System Variables";
+    static constexpr const char* kDescription = catalogue::kProtocolFullName;
 
     Protocol_TAVO();
     Protocol_TAVO(const Protocol_TAVO&) = delete;

@@ -1,6 +1,7 @@
 // Parsing a Tag_TAVO's specification text: "memType?index[.subindex]?datatype".
 // The first failing check decides the error text.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/SplitTrimmed.h"
@@ -28,24 +29,25 @@ bool Tag_TAVO::ParseSpecification(const TagCatalogue& catalogue, const std::stri
         dataTypeField = FindDataTypeByCode(kTypeUnsignedByte)->name;  // the default type
     }
 
-    modelFamily_ = catalogue.FindFamily(model);
-    if (modelFamily_ == nullptr) {
+    const ModelFamily* family = catalogue.FindFamily(model);
+    if (family == nullptr) {
         return Fail(kCantAccessModel);
     }
-    memoryType_ = catalogue.FindModelMemoryType(model, memTypeField);
-    if (memoryType_ == nullptr) {
+    const MemoryType* memoryType = catalogue.FindModelMemoryType(model, memTypeField);
+    if (memoryType == nullptr) {
         return Fail(kCantAccessMemoryType);
     }
-    if (!ParseDataType(dataTypeField, dataType_, elementType_, size_, modifiers_)) {
+    ParsedDataType type;
+    if (!ParseDataType(dataTypeField, type.dataType, type.elementType, type.size, type.modifiers)) {
         return Fail(dataTypeField + kDataTypeUnknown);
     }
-    if (!ParseAddress(addressField)) {
+    if (!SetParsedAddress(*family, *memoryType, std::move(type), addressField)) {
         return false;
     }
-    if ((TypeMask(dataType_) & memoryType_->allowedTypes) == 0) {
+    if ((TypeMask(DataType()) & memoryType->allowedTypes) == 0) {
         return Fail(kNotAllowedIcomType);
     }
-    if (TypeSize(memoryType_->naturalType) == 0) {
+    if (TypeSize(memoryType->naturalType) == 0) {
         return Fail(kInvalidNaturalDataType);
     }
     ReserveConversionSpace();

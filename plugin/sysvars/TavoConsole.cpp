@@ -1,4 +1,4 @@
-// Protocol_TAVO's console commands and its description block.
+// Protocol_TAVO's console commands and its XML description.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/DescriptionBlock.h"
 #include "catalogue/ModelFacts.h"
 #include "framework/ConsoleText.h"
 #include "framework/ServiceConsole.h"
@@ -19,21 +18,6 @@
 namespace tavo {
 
 namespace {
-
-// The block that tools find in the library file. GetXmlDescription refers to
-// it, which keeps it in the built library.
-constexpr char kDescriptionBlock[] =
-    "<<ICOM_XML_START>>Name=TAVO?FullName=System Variables?Version=217?Platform=WIN32\0"
-    "compressedXML=0\0"
-    "<<ICOM_XML_END>>";
-
-constexpr std::string_view kDescriptionHeader = FindDescriptionHeader({kDescriptionBlock, sizeof kDescriptionBlock});
-static_assert(kDescriptionHeader.data() == kDescriptionBlock);
-static_assert(std::string_view(DescriptionXmlPart(DescriptionXmlPart(kDescriptionBlock))) == kDescriptionEndMarker);
-static_assert(DescriptionHeaderField(kDescriptionHeader, "Name") == Protocol_TAVO::kProtocolName);
-static_assert(DescriptionHeaderField(kDescriptionHeader, "FullName") == Protocol_TAVO::kDescription);
-static_assert(DescriptionDecimal(DescriptionHeaderField(kDescriptionHeader, "Version")) ==
-              Protocol_TAVO::kProtocolVersion);
 
 constexpr std::string_view kExtraHelpText = "setid n - set the server ID to n\ngetid - get the server ID\n";
 constexpr std::string_view kCanSleepModeUsage =
@@ -145,6 +129,6 @@ bool Protocol_TAVO::ConsoleCommand(const char* line, char* output, std::int32_t 
     }
 }
 
-const char* Protocol_TAVO::GetXmlDescription() { return DescriptionXmlPart(kDescriptionBlock); }
+const char* Protocol_TAVO::GetXmlDescription() { return catalogue::DescriptionXml(); }
 
 }  // namespace tavo

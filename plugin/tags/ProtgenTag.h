@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tags/MemoryType.h"
+#include "tags/ParseDataType.h"
 #include "tags/RequestPlan.h"
 #include "tags/TagBase.h"
 
@@ -36,17 +37,17 @@ public:
     bool DeviceTransform(void* buffer, bool toDevice) override;                   // slot 14
     bool SelectItem(std::int32_t item) override;                                  // slot 15
 
-    // Sets index and subindex from an address field ("index[.subindex]") and
-    // checks them against the memory type, including that the data ends
-    // within a memory type that has a range of indexes; needs the data type,
-    // size and memory type set. False after SetErrorText with the reason.
-    bool ParseAddress(const std::string& text);
+    // Places a tag whose specification a protocol's parser has read: its
+    // model family and memory type, its data type, then the address field
+    // as ParseAddress reads and checks it. The one way a parser sets what it
+    // parsed; false after SetErrorText with the reason.
+    bool SetParsedAddress(const ModelFamily& family, const MemoryType& memoryType, ParsedDataType type,
+                          const std::string& addressField);
 
     // The natural items the tag's device data covers from its index on (in
     // a bit-addressed memory type, its bits); 0 without a memory type.
     std::int64_t ItemsTouched() const;
 
-    const std::string& SpecificationText() const { return specification_; }
     std::int32_t Group() const { return group_; }
     std::int32_t Index() const { return index_; }
     std::int32_t Subindex() const { return subindex_; }
@@ -86,6 +87,13 @@ protected:
     const ModelFamily* modelFamily_ = nullptr;
     RequestPlan plan_;
     bool planned_ = false;
+
+private:
+    // Sets index and subindex from an address field ("index[.subindex]") and
+    // checks them against the memory type, including that the data ends
+    // within a memory type that has a range of indexes; needs the data type,
+    // size and memory type set. False after SetErrorText with the reason.
+    bool ParseAddress(const std::string& text);
 };
 
 }  // namespace tavo

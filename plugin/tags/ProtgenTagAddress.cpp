@@ -1,5 +1,6 @@
 // Reading and checking the address field of a tag specification.
 #include <string_view>
+#include <utility>
 
 #include "support/SpecificationNumbers.h"
 #include "tags/DataTypes.h"
@@ -7,6 +8,17 @@
 #include "tags/TagHelpers.h"
 
 namespace tavo {
+
+bool ProtgenTag::SetParsedAddress(const ModelFamily& family, const MemoryType& memoryType, ParsedDataType type,
+                                  const std::string& addressField) {
+    modelFamily_ = &family;
+    memoryType_ = &memoryType;
+    dataType_ = type.dataType;
+    elementType_ = type.elementType;
+    size_ = type.size;
+    modifiers_ = std::move(type.modifiers);
+    return ParseAddress(addressField);
+}
 
 bool ProtgenTag::ParseAddress(const std::string& text) {
     planned_ = false;
