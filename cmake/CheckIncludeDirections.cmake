@@ -4,9 +4,10 @@
 #  - plugin/boundary/, the contract, holds a source file: it is headers only,
 #    so that a host that uses it links none of the library's code;
 #  - agent/ includes a folder of plugin/;
-#  - a folder of host/, bench/ or tests/ includes a folder of plugin/ that it
-#    may not reach (the table `reach` below); a host reaches the plug-in only
-#    through the binary contract (boundary/) and the catalogue's data.
+#  - a folder of host/, bench/, tests/ or fuzz/ includes a folder of plugin/
+#    that it may not reach (the table `reach` below), or has no row there; a
+#    host reaches the plug-in only through the binary contract (boundary/)
+#    and the catalogue's data.
 # Every include of plugin/ names its folder first ("tags/TagBase.h"), so the
 # first component of the path tells where it leads.
 #
@@ -26,8 +27,8 @@ set(below_module hostlink boundary)
 set(below_entry module sysvars framework config tags catalogue support hostlink boundary)
 set(plugin_folders support boundary hostlink catalogue config tags framework sysvars module entry)
 
-# The plug-in folders that the sources under each folder of host/, bench/
-# and tests/ may include: "folder=plugin folders", ALL for every one. The
+# The plug-in folders that the sources under each folder of host/, bench/,
+# tests/ and fuzz/ may include: "folder=plugin folders", ALL for every one. The
 # longest matching folder decides; a source under none of them is reported.
 set(reach
   "host/harness=boundary"
@@ -40,7 +41,10 @@ set(reach
   "tests/doubles=ALL"
   "tests/host="
   "tests/agent="
-  "tests/fixtures=")
+  "tests/fixtures="
+  "fuzz="
+  "fuzz/plugin=ALL"
+  "fuzz/agent=")
 # Fixture trees of this check itself.
 set(reach_skipped tests/layout)
 
@@ -121,7 +125,7 @@ function(reachable_folders source out)
 endfunction()
 
 set(host_count 0)
-foreach(top host bench tests)
+foreach(top host bench tests fuzz)
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_ROOT}
     ${SOURCE_ROOT}/${top}/*.h ${SOURCE_ROOT}/${top}/*.hpp ${SOURCE_ROOT}/${top}/*.c ${SOURCE_ROOT}/${top}/*.cpp)
   foreach(source IN LISTS sources)
@@ -159,4 +163,4 @@ if(violations)
   list(JOIN violations "\n  " shown)
   message(FATAL_ERROR "includes against the layering:\n  ${shown}")
 endif()
-message(STATUS "include directions kept: ${plugin_count} plug-in, ${agent_count} agent and ${host_count} host, benchmark and test sources")
+message(STATUS "include directions kept: ${plugin_count} plug-in, ${agent_count} agent and ${host_count} host, benchmark, test and fuzz sources")

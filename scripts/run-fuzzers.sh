@@ -16,7 +16,7 @@ seconds="${FUZZ_SECONDS:-25}"
 shopt -s nullglob
 sources=()
 targets=()
-for source in fuzz/*.cpp fuzz/agent/*.cpp; do
+for source in fuzz/plugin/*/*.cpp fuzz/agent/*.cpp; do
   name="$(basename "$source" .cpp)"
   if [ "$#" -eq 0 ] || [[ " $* " == *" $name "* ]]; then
     sources+=("$source")
