@@ -1,10 +1,11 @@
 #pragma once
 // How a tag of the generic protocol lies in the natural items of its memory
 // type. Every tag that reaches the generic protocol was made by its NewTag,
-// so it is a ProtgenTag with a memory type.
+// so it is a PlannedTag (a ProtgenTag) with a memory type.
 
 #include <cstdint>
 
+#include "framework/PlannedTag.h"
 #include "tags/DataTypes.h"
 #include "tags/MemoryType.h"
 #include "tags/ProtgenTag.h"
@@ -12,6 +13,7 @@
 namespace tavo {
 
 inline ProtgenTag& AsProtgenTag(ITag* tag) { return *static_cast<ProtgenTag*>(tag); }
+inline PlannedTag& AsPlannedTag(ITag* tag) { return *static_cast<PlannedTag*>(tag); }
 
 struct NaturalItems {
     const MemoryType& memoryType;

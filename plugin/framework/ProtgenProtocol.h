@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/ProtocolBase.h"
-#include "tags/RequestPlan.h"
+#include "framework/RequestPlan.h"
 
 namespace tavo {
 
@@ -65,22 +65,10 @@ protected:
     ~ProtgenProtocol() = default;
 
 private:
-    // The whole natural items (in a bit-addressed memory type, whole bytes
-    // of bits) that a read requests.
-    struct ReadSpan {
-        std::int64_t index;     // the first item (bit)
-        std::int64_t count;     // items (bits)
-        std::int64_t offset;    // the tag's first byte in the buffer
-        std::int64_t bytes;     // bytes of the buffer
-        std::int32_t limit;     // items (bits) per request
-        bool bits;              // bit-addressed
-        std::int32_t itemSize;  // bytes of one item
-    };
-
     // Reads the span into the scratch space, in requests as large as the
     // memory type allows, and applies its byte swaps. `bytes` then points
     // at the tag's first byte. False after recording the error.
-    bool ReadItems(ITag* tag, const ReadSpan& span, const std::uint8_t*& bytes);
+    bool ReadItems(ITag* tag, const ItemSpan& span, const std::uint8_t*& bytes);
 
     // WriteTag's pre-read into its buffer of whole items, with the memory
     // type's byte swaps applied. False after recording the error.

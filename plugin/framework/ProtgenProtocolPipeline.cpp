@@ -106,24 +106,17 @@ bool ProtgenProtocol::DeviceSwap(ITag* tag, void* buffer, std::int32_t byteCount
 
 namespace {
 
-// Whole natural items that hold `byteCount` bytes of a tag: the first
-// item's index, their number, the tag's offset in the first one and their
-// bytes. In a bit-addressed memory type whole bytes of bits are read.
-struct ItemSpan {
-    std::int64_t index;
-    std::int64_t count;
-    std::int64_t offset;
-    std::int64_t bytes;
-};
-
-ItemSpan SpanOf(const ProtgenTag& tag, const NaturalItems& natural, std::int64_t byteCount) {
+// Whole natural items that hold `byteCount` bytes of a tag, read in
+// requests of at most `limit`. In a bit-addressed memory type whole bytes of
+// bits are read.
+ItemSpan SpanOf(const ProtgenTag& tag, const NaturalItems& natural, std::int64_t byteCount, std::int32_t limit) {
     const std::int64_t index = tag.Index();
     if (natural.bitAddressed) {
-        return {index / 8 * 8, byteCount * 8, 0, byteCount};
+        return {index / 8 * 8, byteCount * 8, 0, byteCount, limit, true, natural.size};
     }
     const std::int64_t offset = tag.ByteOffset() - index * natural.size;
     const std::int64_t count = (natural.size + offset + byteCount - 1) / natural.size;
-    return {index, count, offset, count * natural.size};
+    return {index, count, offset, count * natural.size, limit, false, natural.size};
 }
 
 // The largest natural item of any data type (int64, uint64, double).
@@ -139,7 +132,7 @@ std::int64_t WriteBufferBytes(const RequestPlan& plan) {
 // Bytes of scratch space a tag's reads and writes need (see ReadItems and
 // WriteTag).
 std::size_t ScratchBytesFor(const RequestPlan& plan) {
-    return static_cast<std::size_t>(std::max(plan.readBytes, WriteBufferBytes(plan)));
+    return static_cast<std::size_t>(std::max(plan.read.bytes, WriteBufferBytes(plan)));
 }
 
 // The host's value is the device data as it stands: no modifier, transform
@@ -161,7 +154,6 @@ TAVO_RARELY_CALLED RequestPlan ProtgenProtocol::MakePlan(ITag* tag) {
     plan.bitReads = UsesBitReads(tag);
     plan.bitWrites = UsesBitWrites(tag);
     plan.preRead = NeedsPreRead(tag);
-    plan.readLimit = RequestLimit(GetMaxElementsPerRequest(tag, false));
     plan.writeLimit = RequestLimit(GetMaxElementsPerRequest(tag, true));
 
     const std::int64_t N = natural.size;
@@ -174,10 +166,7 @@ TAVO_RARELY_CALLED RequestPlan ProtgenProtocol::MakePlan(ITag* tag) {
     plan.bitAddress = byteOffset * 8 + (plan.boolean ? t.BitOffset() : 0);
     plan.endBitAddress = plan.bitAddress + (plan.boolean ? std::int64_t{t.Size()} : plan.storageSize * 8);
 
-    const ItemSpan read = SpanOf(t, natural, plan.storageSize);
-    plan.readIndex = read.index;
-    plan.readCount = read.count;
-    plan.readBytes = read.bytes;
+    plan.read = SpanOf(t, natural, plan.storageSize, RequestLimit(GetMaxElementsPerRequest(tag, false)));
 
     plan.plainValue = IsPlainValue(t, natural);
     plan.plainWrite = plan.plainValue && !plan.preRead && !plan.bitWrites && plan.offset == 0 &&
@@ -186,7 +175,7 @@ TAVO_RARELY_CALLED RequestPlan ProtgenProtocol::MakePlan(ITag* tag) {
 }
 
 const RequestPlan& ProtgenProtocol::PlanOf(ITag* tag) {
-    ProtgenTag& t = AsProtgenTag(tag);
+    PlannedTag& t = AsPlannedTag(tag);
     const RequestPlan* plan = t.Plan();
     return plan != nullptr ? *plan : t.KeepPlan(MakePlan(tag));
 }
@@ -217,7 +206,7 @@ std::uint8_t* ProtgenProtocol::Scratch(std::size_t bytes) noexcept {
     return scratchStart_;
 }
 
-bool ProtgenProtocol::ReadItems(ITag* tag, const ReadSpan& span, const std::uint8_t*& bytes) {
+bool ProtgenProtocol::ReadItems(ITag* tag, const ItemSpan& span, const std::uint8_t*& bytes) {
     std::uint8_t* const buffer = Scratch(static_cast<std::size_t>(span.bytes));
     if (buffer == nullptr) {
         return Refuse(kScratchBufferUnavailable);
@@ -244,12 +233,9 @@ bool ProtgenProtocol::ReadRawBytes(ITag* tag, void* destination, std::int32_t by
     }
     const ProtgenTag& t = AsProtgenTag(tag);
     const NaturalItems natural = NaturalItemsOf(t);
-    const ItemSpan span = SpanOf(t, natural, byteCount);
+    const ItemSpan span = SpanOf(t, natural, byteCount, RequestLimit(GetMaxElementsPerRequest(tag, false)));
     const std::uint8_t* bytes = nullptr;
-    const ReadSpan request{
-        span.index,           span.count,  span.offset, span.bytes, RequestLimit(GetMaxElementsPerRequest(tag, false)),
-        natural.bitAddressed, natural.size};
-    if (!ReadItems(tag, request, bytes)) {
+    if (!ReadItems(tag, span, bytes)) {
         return false;
     }
     std::memcpy(destination, bytes, static_cast<std::size_t>(byteCount));
@@ -263,10 +249,8 @@ bool ProtgenProtocol::ReadTag(ITag* tag, void* value) {
     if (plan.bitReads) {
         return ProtocolBase::ReadTag(tag, value);
     }
-    const ReadSpan request{plan.readIndex, plan.readCount,    plan.offset,     plan.readBytes,
-                           plan.readLimit, plan.bitAddressed, plan.naturalSize};
     const std::uint8_t* bytes = nullptr;
-    if (!ReadItems(tag, request, bytes)) {
+    if (!ReadItems(tag, plan.read, bytes)) {
         return false;
     }
     if (plan.plainValue) {

@@ -6,7 +6,7 @@
 
 namespace tavo {
 
-Tag_TAVO::Tag_TAVO(std::string specification) : ProtgenTag(std::move(specification)) {}
+Tag_TAVO::Tag_TAVO(std::string specification) : PlannedTag(std::move(specification)) {}
 
 void* Tag_TAVO::Destroy(unsigned flags) { return DestroyObject(this, flags); }
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tags/ProtgenTag.h"
+#include "framework/PlannedTag.h"
 #include "tags/TagCatalogue.h"
 
 namespace tavo {
@@ -22,7 +22,7 @@ inline constexpr const char* kCantAccessMemoryType = "Can't access memory type";
 inline constexpr const char* kNotAllowedIcomType = "not allowed icom type";
 inline constexpr const char* kInvalidNaturalDataType = "invalid natural data type for this memory type";
 
-class Tag_TAVO final : public ProtgenTag {
+class Tag_TAVO final : public PlannedTag {
 public:
     explicit Tag_TAVO(std::string specification);
     ~Tag_TAVO() = default;

@@ -133,7 +133,6 @@ bool ProtgenTag::SelectItem(std::int32_t item) {
     dataType_ = elementType_;
     elementType_ = 0;
     size_ = TypeSize(dataType_);
-    planned_ = false;
     return true;
 }
 

@@ -14,7 +14,6 @@
 
 #include "tags/MemoryType.h"
 #include "tags/ParseDataType.h"
-#include "tags/RequestPlan.h"
 #include "tags/TagBase.h"
 
 namespace tavo {
@@ -54,15 +53,6 @@ public:
     const MemoryType* GetMemoryType() const { return memoryType_; }
     const ModelFamily* GetModelFamily() const { return modelFamily_; }
 
-    // The request plan kept by KeepPlan, or null when there is none yet or
-    // the address changed since (ParseAddress, SelectItem).
-    const RequestPlan* Plan() const { return planned_ ? &plan_ : nullptr; }
-    const RequestPlan& KeepPlan(const RequestPlan& plan) {
-        plan_ = plan;
-        planned_ = true;
-        return plan_;
-    }
-
 protected:
     explicit ProtgenTag(std::string specification);
     ProtgenTag(const ProtgenTag&) = default;
@@ -85,8 +75,6 @@ protected:
     std::int32_t subindex_ = 0;
     const MemoryType* memoryType_ = nullptr;
     const ModelFamily* modelFamily_ = nullptr;
-    RequestPlan plan_;
-    bool planned_ = false;
 
 private:
     // Sets index and subindex from an address field ("index[.subindex]") and

@@ -21,7 +21,6 @@ bool ProtgenTag::SetParsedAddress(const ModelFamily& family, const MemoryType& m
 }
 
 bool ProtgenTag::ParseAddress(const std::string& text) {
-    planned_ = false;
     const std::string_view field = text;
     const std::size_t dot = field.find('.');
     // Read at 64 bits: a number beyond the 32-bit range is out of range,

@@ -2,12 +2,13 @@
 // A generic protocol over an in-memory device for testing the framework's
 // read/write pipeline and grouping rules: its element and bit operations work
 // on a byte array and record every call; one call can be made to fail.
-// TestTag is a ProtgenTag whose fields are set directly, without parsing.
+// TestTag is a PlannedTag whose fields are set directly, without parsing.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framework/PlannedTag.h"
 #include "framework/ProtgenProtocol.h"
 #include "hostlink/DestroyObject.h"
 #include "tags/DataTypes.h"
@@ -16,12 +17,12 @@
 
 namespace tavo::harness {
 
-class TestTag final : public ProtgenTag {
+class TestTag final : public PlannedTag {
 public:
     // `count` is the element count of the hyphen types ("short-", "boolean-", ...).
     TestTag(const MemoryType& memoryType, std::int32_t dataType, std::int32_t index, std::int32_t subindex = 0,
             std::int32_t count = 1, std::vector<std::string> modifiers = {}, const ModelFamily* family = nullptr)
-        : ProtgenTag("test") {
+        : PlannedTag("test") {
         const DataTypeRow* row = FindDataTypeByCode(dataType);
         dataType_ = dataType;
         elementType_ = row != nullptr ? row->elementCode : 0;

@@ -2,13 +2,25 @@
 // A tag's request plan: where its device data lies in the natural items of
 // its memory type and how reads and writes of its whole value reach the
 // device. The read/write pipeline works it out once, when the tag is made,
-// and keeps it in the tag, so that a read or write of a small value is a
-// few indexed calls rather than the same questions asked of the tag and its
-// memory type on every call.
+// and keeps it in the tag (PlannedTag), so that a read or write of a small
+// value is a few indexed calls rather than the same questions asked of the
+// tag and its memory type on every call.
 
 #include <cstdint>
 
 namespace tavo {
+
+// The whole natural items (in a bit-addressed memory type, whole bytes of
+// bits) that a read requests, and how.
+struct ItemSpan {
+    std::int64_t index = 0;     // the first item (bit)
+    std::int64_t count = 0;     // items (bits)
+    std::int64_t offset = 0;    // the tag's first byte in the buffer
+    std::int64_t bytes = 0;     // bytes of the buffer
+    std::int32_t limit = 1;     // items (bits) per request
+    bool bits = false;          // bit-addressed
+    std::int32_t itemSize = 0;  // bytes of one item
+};
 
 struct RequestPlan {
     std::int32_t naturalSize = 0;  // N: bytes per natural item; 1 in a bit-addressed memory type
@@ -23,7 +35,6 @@ struct RequestPlan {
     // device straight.
     bool plainValue = false;
     bool plainWrite = false;
-    std::int32_t readLimit = 1;      // elements per read request
     std::int32_t writeLimit = 1;     // elements per write request
     std::int64_t index = 0;          // the tag's first natural item
     std::int64_t offset = 0;         // its first byte within that item (0 when bit-addressed)
@@ -31,11 +42,7 @@ struct RequestPlan {
     std::int64_t writeItems = 0;     // natural items (bits) a write covers
     std::int64_t bitAddress = 0;     // first bit a write covers
     std::int64_t endBitAddress = 0;  // the bit after its last
-    // The whole items a read of the value requests: the first, their number
-    // and their bytes.
-    std::int64_t readIndex = 0;
-    std::int64_t readCount = 0;
-    std::int64_t readBytes = 0;
+    ItemSpan read;                   // what a read of the whole value requests
 };
 
 }  // namespace tavo
