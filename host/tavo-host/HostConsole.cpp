@@ -142,7 +142,7 @@ bool HostConsole::Execute(const std::string& line) {
             const ScopedTag tag(protocol_, uri);
             AddHint(report, tag.Get() != nullptr ? WriteLengthHint(uri, tag.Get()->Size()) : "");
         } else if (failed) {
-            AddHint(report, TagErrorHint(model_, uri, Trimmed(answer)));
+            AddHint(report, TagErrorHint(protocol_, model_, uri, Trimmed(answer)));
         }
         if (pluginWords[0] == "read") {
             AddHint(report, ReadHint(model_, uri));
@@ -275,7 +275,7 @@ void HostConsole::Get(const std::string& line, const Words& words) {
     const TagOutcome outcome = GetTagValue(protocol_, uri);
     CommandReport report = TagReport(line, uri, outcome, outcome.ok ? FormatValue(outcome.shape, outcome.value) : "");
     if (!outcome.ok) {
-        AddHint(report, TagErrorHint(model_, uri, outcome.errorText));
+        AddHint(report, TagErrorHint(protocol_, model_, uri, outcome.errorText));
     }
     AddHint(report, ReadHint(model_, uri));
     Report(report);
@@ -294,7 +294,7 @@ void HostConsole::Set(const std::string& line, const Words& words) {
     CommandReport report =
         TagReport(line, uri, outcome, outcome.ok ? kWrittenPrefix + FormatValue(outcome.shape, outcome.value) : "");
     if (!outcome.ok && !outcome.refusedByHost) {
-        AddHint(report, TagErrorHint(model_, uri, outcome.errorText));
+        AddHint(report, TagErrorHint(protocol_, model_, uri, outcome.errorText));
     }
     Report(report);
 }
