@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HexBytes.h"
+#include "PanelFileAccess.h"
 
 namespace tavo::sim {
 
@@ -320,30 +321,8 @@ std::string SyntaxError(std::string_view text, std::size_t byte, std::string rea
 // Only a regular file, and only up to the cap: a device, a folder or a
 // FIFO given by mistake is refused instead of read for ever.
 bool ReadPanelStateText(const std::string& path, std::string& text, std::string& error) {
-    std::error_code status;
-    const std::filesystem::file_status kind = std::filesystem::status(path, status);
-    if (status) {
-        error = "cannot read the file: " + status.message();
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(kind)) {
-        error = "cannot read the file: not a regular file";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = std::string("cannot read the file: ") + std::strerror(errno);
-        return false;
-    }
-    text.resize(kMostPanelStateBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        error = "cannot read the file";
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMostPanelStateBytes) {
-        error = "cannot read the file: larger than " + std::to_string(kMostPanelStateBytes) + " bytes";
+    if (!ReadRegularFile(path, kMostPanelStateBytes, text, error)) {
+        error = "cannot read the file: " + error;
         return false;
     }
     return true;

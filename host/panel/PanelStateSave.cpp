@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HexBytes.h"
+#include "PanelFileAccess.h"
 
 namespace tavo::sim {
 
@@ -119,16 +120,8 @@ std::string PanelStateText(SimulatedPanel& panel) {
 }
 
 bool SavePanelStateFile(const std::string& path, SimulatedPanel& panel, std::string& error) {
-    const std::string text = PanelStateText(panel);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    file << text;
-    file.flush();
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (!ReplaceFileWith(path, PanelStateText(panel), error)) {
+        error = "cannot write " + path + ": " + error;
         return false;
     }
     return true;

@@ -1,6 +1,10 @@
 #include "HistoryFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +14,7 @@ namespace {
 constexpr const char* kStateFolderBelowHome = ".local/state";
 constexpr const char* kProgramFolder = "tavo-host";
 constexpr const char* kHistoryFileName = "history";
+constexpr mode_t kOwnerOnly = 0700;
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -28,16 +33,27 @@ std::string PrepareHistoryFile(std::string& error) {
         }
         folder = std::filesystem::path(home) / kStateFolderBelowHome;
     }
-    folder /= kProgramFolder;
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);
     if (failure) {
         error = "cannot make " + folder.string() + ": " + failure.message();
         return {};
     }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 failure);
-    return (folder / kHistoryFileName).string();
+    folder /= kProgramFolder;
+    // Made for the user only; a folder that is there already, or a link to
+    // one, keeps the mode its owner gave it.
+    if (::mkdir(folder.c_str(), kOwnerOnly) != 0 && errno != EEXIST) {
+        error = "cannot make " + folder.string() + ": " + std::strerror(errno);
+        return {};
+    }
+    const std::filesystem::path file = folder / kHistoryFileName;
+    // Reading a FIFO or a device would wait for ever before the first prompt.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error = file.string() + " is not a regular file";
+        return {};
+    }
+    return file.string();
 }
 
 }  // namespace tavo::host

@@ -2,6 +2,11 @@
 // values and features; a file the panel cannot take is refused with where
 // it goes wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "HostProcess.h"
 
@@ -95,6 +100,31 @@ TEST(TavoHostPanelFile, TheSampleFileDescribesAWorkingPanel) {
     const HostRun mirtel =
         RunHost(WithCommands({"--model", "Mirtel", "--panel", SAMPLE_PANEL_PATH}, {"get XCS?0?int"}));
     EXPECT_EQ(mirtel.out, "1\n");  // the cloud service runs
+}
+
+// The opened file is what is judged, and a save never writes through a name.
+TEST(TavoHostPanelFile, AFifoIsRefusedAndASaveReplacesALinkInsteadOfWritingThroughIt) {
+    namespace fs = std::filesystem;
+    const ScratchFile folder;
+    const fs::path fifo = fs::path(folder.Path()).parent_path() / "panel.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const HostRun fromFifo = RunHost({"--panel", fifo.string(), "-c", "xml"});
+    EXPECT_EQ(fromFifo.exitStatus, 1);
+    EXPECT_EQ(fromFifo.err, "tavo-host: panel file " + fifo.string() + ": cannot read the file: not a regular file\n");
+
+    const ScratchFile elsewhere("kept as it was\n");
+    const fs::path link = fs::path(folder.Path()).parent_path() / "saved.json";
+    fs::create_symlink(elsewhere.Path(), link);
+    const HostRun save = RunHost({"-c", "set D1?0?int 7", "-c", "save " + link.string()});
+    EXPECT_EQ(save.exitStatus, 0) << save.err;
+    EXPECT_EQ(elsewhere.Read(), "kept as it was\n");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(link))["values"]["D1"], (nlohmann::json{7}));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(link.parent_path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 3u);  // the scratch file, the FIFO and the saved file: no temporary left
 }
 
 }  // namespace

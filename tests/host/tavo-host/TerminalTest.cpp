@@ -1,6 +1,9 @@
 // tavo-host on a terminal: the interactive console with line editing,
 // history and completion, and watching values.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "HostProcess.h"
 
@@ -60,6 +63,34 @@ TEST(TavoHostTerminal, EndOfInputLeavesCleanly) {
     terminal.Type("bogus\r");
     ASSERT_TRUE(terminal.WaitFor("tavo-host: command not recognised: bogus")) << terminal.Screen();
     ASSERT_TRUE(terminal.WaitFor("TAVO Dulf> ", 2)) << terminal.Screen();
+    terminal.Type("\x04");
+    EXPECT_EQ(terminal.Wait(), 0) << terminal.Screen();
+}
+
+// The state folder as others may have laid it out: the program's folder a
+// link to a shared folder, a FIFO where the history file goes.
+TEST(TavoHostTerminal, HistoryLeavesALinkedFolderAloneAndSkipsAFifo) {
+    namespace fs = std::filesystem;
+    const ScratchFile state;
+    const fs::path stateHome = fs::path(state.Path()).parent_path();
+    const fs::path shared = stateHome / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directory_symlink(shared, stateHome / "tavo-host");
+    {
+        HostTerminal terminal({}, stateHome.string());
+        ASSERT_TRUE(terminal.WaitFor("TAVO Dulf> ")) << terminal.Screen();
+        terminal.Type("quit\r");
+        EXPECT_EQ(terminal.Wait(), 0) << terminal.Screen();
+    }
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::all | fs::perms::sticky_bit);
+    EXPECT_TRUE(fs::is_regular_file(shared / "history"));
+
+    fs::remove(shared / "history");
+    ASSERT_EQ(mkfifo((shared / "history").c_str(), 0600), 0);
+    HostTerminal terminal({}, stateHome.string());
+    ASSERT_TRUE(terminal.WaitFor("history not kept")) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor("TAVO Dulf> ")) << terminal.Screen();
     terminal.Type("\x04");
     EXPECT_EQ(terminal.Wait(), 0) << terminal.Screen();
 }
