@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Interrupts.h"
+#include "LocalTime.h"
 #include "TagValues.h"
 #include "TimeValue.h"
 #include "TypedValue.h"
@@ -46,12 +47,7 @@ std::int64_t HostClockMs() {
 // HH:MM:SS.mmm in the host's local time.
 std::string LocalClockText(std::int64_t ms) {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
+    const std::tm local = LocalTime(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>(ms % 1000));
