@@ -91,7 +91,7 @@ TEST(TavoHostTerminal, HistoryLeavesALinkedFolderAloneAndSkipsAFifo) {
     HostTerminal terminal({}, stateHome.string());
     ASSERT_TRUE(terminal.WaitFor("history not kept")) << terminal.Screen();
     ASSERT_TRUE(terminal.WaitFor("TAVO Dulf> ")) << terminal.Screen();
-    terminal.Type("\x04");
+    terminal.Type("quit\r");
     EXPECT_EQ(terminal.Wait(), 0) << terminal.Screen();
 }
 
