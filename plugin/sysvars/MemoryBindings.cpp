@@ -4,6 +4,7 @@
 // and whether it is a plain memory. A new memory type is a catalogue row
 // (catalogue/CatalogueRows.cpp) and a row here.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -205,46 +206,90 @@ constexpr void ForEachExactName(std::string_view names, Visit visit) {
     });
 }
 
-constexpr bool SameName(std::string_view name, std::string_view prefix, std::int32_t number) {
-    std::string_view namePrefix;
-    const std::int32_t nameNumber = catalogue::TrailingNumber(name, namePrefix);
-    return nameNumber == number && (number < 0 ? name : namePrefix) == prefix;
+// A name split as ForEachExactName splits it, ordered for binary search.
+struct SplitName {
+    std::string_view prefix;
+    std::int32_t number;
+
+    constexpr bool operator<(const SplitName& other) const {
+        return prefix != other.prefix ? prefix < other.prefix : number < other.number;
+    }
+    constexpr bool operator==(const SplitName& other) const = default;
+};
+
+constexpr SplitName Split(std::string_view name) {
+    std::string_view prefix;
+    const std::int32_t number = catalogue::TrailingNumber(name, prefix);
+    return {number < 0 ? name : prefix, number};
 }
 
-template <class Own, std::size_t N>
-constexpr bool HasOwn(const Own (&own)[N], std::string_view prefix, std::int32_t number) {
-    for (const Own& row : own) {
-        if (SameName(row.name, prefix, number)) {
-            return true;
-        }
+// Which rows' names to gather: all, those bound to their own read, or to
+// their own write.
+enum class Gather { All, OwnRead, OwnWrite };
+
+constexpr bool Gathers(const Binding& binding, Gather gather) {
+    switch (gather) {
+    case Gather::All: return true;
+    case Gather::OwnRead: return binding.read.choose == &FindOwnRead;
+    case Gather::OwnWrite: return binding.write.choose == &FindOwnWrite;
     }
     return false;
 }
 
-constexpr bool OwnOperationsExist() {
-    bool exist = true;
+constexpr std::size_t CountNames(Gather gather) {
+    std::size_t count = 0;
     for (const Binding& binding : kBindings) {
-        ForEachExactName(binding.names, [&](std::string_view prefix, std::int32_t number) {
-            if (binding.read.choose == &FindOwnRead && !HasOwn(kOwnReads, prefix, number)) exist = false;
-            if (binding.write.choose == &FindOwnWrite && !HasOwn(kOwnWrites, prefix, number)) exist = false;
-        });
+        if (Gathers(binding, gather)) {
+            ForEachExactName(binding.names, [&](std::string_view, std::int32_t) { ++count; });
+        }
     }
-    return exist;
+    return count;
 }
-static_assert(OwnOperationsExist(), "a memory type bound to its own operation has none in DeviceVariableOperations.h");
+
+// The exact names of the gathered rows, sorted; built once while compiling,
+// so that the checks below stay within every compiler's step limit.
+template <Gather Rows>
+constexpr auto GatherNames() {
+    std::array<SplitName, CountNames(Rows)> names{};
+    std::size_t at = 0;
+    for (const Binding& binding : kBindings) {
+        if (Gathers(binding, Rows)) {
+            ForEachExactName(binding.names, [&](std::string_view prefix, std::int32_t number) {
+                names[at++] = {prefix, number};
+            });
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+template <class Own, std::size_t N>
+constexpr std::array<SplitName, N> SplitOwn(const Own (&own)[N]) {
+    std::array<SplitName, N> names{};
+    for (std::size_t at = 0; at < N; ++at) {
+        names[at] = Split(own[at].name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+template <std::size_t N, std::size_t M>
+constexpr bool AllIn(const std::array<SplitName, N>& names, const std::array<SplitName, M>& own) {
+    for (const SplitName& name : names) {
+        if (!std::binary_search(own.begin(), own.end(), name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(AllIn(GatherNames<Gather::OwnRead>(), SplitOwn(kOwnReads)) &&
+                  AllIn(GatherNames<Gather::OwnWrite>(), SplitOwn(kOwnWrites)),
+              "a memory type bound to its own operation has none in DeviceVariableOperations.h");
 
 constexpr bool NoNameBoundTwice() {
-    bool unique = true;
-    for (std::size_t row = 0; row < std::size(kBindings); ++row) {
-        ForEachExactName(kBindings[row].names, [&](std::string_view prefix, std::int32_t number) {
-            for (std::size_t later = row + 1; later < std::size(kBindings); ++later) {
-                ForEachExactName(kBindings[later].names, [&](std::string_view otherPrefix, std::int32_t otherNumber) {
-                    if (number == otherNumber && prefix == otherPrefix) unique = false;
-                });
-            }
-        });
-    }
-    return unique;
+    constexpr auto names = GatherNames<Gather::All>();
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 static_assert(NoNameBoundTwice(), "a memory type has two rows in the binding table");
 
