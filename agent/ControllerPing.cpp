@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Format.hpp"
-#include "platform/PingCommand.hpp"
+#include "platform/Machine.hpp"
 #include "platform/Process.hpp"
 
 namespace certkeep {

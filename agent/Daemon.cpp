@@ -6,7 +6,7 @@
 #include "Log.hpp"
 #include "Monitor.hpp"
 #include "platform/Process.hpp"
-#include "platform/TerminationSignal.hpp"
+#include "platform/ProcessLife.hpp"
 
 namespace certkeep {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "AgentState.hpp"
 #include "Log.hpp"
-#include "platform/ProcessLock.hpp"
+#include "platform/ProcessLife.hpp"
 
 namespace certkeep {
 namespace {

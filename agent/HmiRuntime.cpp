@@ -1,7 +1,7 @@
 #include "HmiRuntime.hpp"
 
 #include "Log.hpp"
-#include "platform/ProcessLookup.hpp"
+#include "platform/Machine.hpp"
 
 namespace certkeep {
 namespace {

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <mutex>
 
-#include "platform/LocalTime.hpp"
+#include "platform/Environment.hpp"
 
 namespace certkeep {
 namespace {

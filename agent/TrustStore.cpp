@@ -10,7 +10,7 @@
 
 #include "Format.hpp"
 #include "platform/Environment.hpp"
-#include "platform/SystemTrust.hpp"
+#include "platform/Machine.hpp"
 
 namespace certkeep {
 namespace {

@@ -1,7 +1,7 @@
 // certkeep: obtains, enrols and monitors the panel's certificates.
 
 #include "AgentMain.hpp"
-#include "platform/StandardStreams.hpp"
+#include "platform/ProcessLife.hpp"
 
 int main(int argc, char** argv) {
     certkeep::platform::useByteExactStandardStreams();

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/AtomicWrite.hpp"
-#include "platform/Error_windows.hpp"
 #include "platform/Handle_windows.hpp"
 
 namespace certkeep::platform {

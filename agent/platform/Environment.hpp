@@ -1,11 +1,13 @@
 #pragma once
-// Access to the process environment.
+// What the process reads of its surroundings: its environment and the local time.
 
+#include <ctime>
 #include <optional>
 #include <string>
 
 namespace certkeep::platform {
 
+// Access to the process environment.
 // The variable's value, or nothing when it is not set (set but empty is a value).
 std::optional<std::string> lookupEnv(const std::string& name);
 
@@ -14,5 +16,8 @@ std::string getEnv(const std::string& name);
 
 // Sets the variable unless it is already set, even to the empty text.
 void setEnvUnlessSet(const std::string& name, const std::string& value);
+
+// The local calendar time, taken in a thread-safe way on each platform.
+std::tm localTimeNow();
 
 }  // namespace certkeep::platform

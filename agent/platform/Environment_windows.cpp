@@ -24,4 +24,11 @@ void setEnvUnlessSet(const std::string& name, const std::string& value) {
     if (!lookupEnv(name)) SetEnvironmentVariableA(name.c_str(), value.c_str());
 }
 
+std::tm localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    return local;
+}
+
 }  // namespace certkeep::platform

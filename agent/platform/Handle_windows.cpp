@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Error_windows.hpp"
-
 namespace certkeep::platform {
 
 DWORD writeAll(HANDLE handle, std::string_view content) {

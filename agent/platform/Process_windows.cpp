@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Format.hpp"
-#include "platform/Error_windows.hpp"
 #include "platform/Handle_windows.hpp"
 #include "platform/Process.hpp"
 
@@ -169,6 +168,109 @@ MaybeError joinAndResume(HANDLE job, const PROCESS_INFORMATION& created, const s
 
 }  // namespace
 
+namespace {
+
+// The handles a child starts with: the input pipe or the null device, the
+// attached pipes or the agent's own output and error.
+struct StandardHandles {
+    PipeEnds input;  // when the child is fed a text
+    HANDLE nul = nullptr;
+    HANDLE in = nullptr;
+    HANDLE out = nullptr;
+    HANDLE err = nullptr;
+};
+
+Expected<StandardHandles> standardHandlesFor(Process::State& s) {
+    StandardHandles handles;
+    if (s.input) {
+        auto ends = makePipe();
+        if (!ends) return ends.error();
+        handles.input = *ends;
+    }
+    handles.nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    handles.in = handles.input.read != nullptr ? handles.input.read : handles.nul;
+    handles.out = s.childStdout != nullptr ? s.childStdout : GetStdHandle(STD_OUTPUT_HANDLE);
+    handles.err = s.childStderr != nullptr ? s.childStderr : GetStdHandle(STD_ERROR_HANDLE);
+    return handles;
+}
+
+// Marks the standard handles inheritable for one CreateProcess and lists them,
+// so that the child inherits them and nothing else; unmarks them when it goes.
+class InheritedHandles {
+public:
+    explicit InheritedHandles(const StandardHandles& handles) {
+        // The list must not name a handle twice.
+        for (HANDLE handle : {handles.in, handles.out, handles.err}) {
+            if (handle == nullptr || handle == INVALID_HANDLE_VALUE) continue;
+            if (std::find(handles_.begin(), handles_.end(), handle) == handles_.end()) handles_.push_back(handle);
+        }
+        for (HANDLE handle : handles_) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        InitializeProcThreadAttributeList(attributes(), 1, 0, &size);
+        UpdateProcThreadAttribute(attributes(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                  handles_.size() * sizeof(HANDLE), nullptr, nullptr);
+    }
+    ~InheritedHandles() {
+        DeleteProcThreadAttributeList(attributes());
+        for (HANDLE handle : handles_) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+
+    LPPROC_THREAD_ATTRIBUTE_LIST attributes() {
+        return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+    }
+
+private:
+    std::vector<HANDLE> handles_;
+    std::vector<char> storage_;
+};
+
+std::string commandLineOf(const std::string& program, const std::vector<std::string>& args) {
+    std::string commandLine;
+    appendQuoted(commandLine, program);
+    for (const auto& arg : args) appendQuoted(commandLine, arg);
+    return commandLine;
+}
+
+// Creates the child with exactly the standard handles; a tied child is
+// created suspended, in a console process group of its own, which Ctrl-C does
+// not reach.
+Expected<PROCESS_INFORMATION> createChild(const std::string& program, const std::vector<std::string>& args,
+                                          const StandardHandles& handles, bool tied) {
+    InheritedHandles inherited(handles);
+    STARTUPINFOEXA startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = handles.in;
+    startup.StartupInfo.hStdOutput = handles.out;
+    startup.StartupInfo.hStdError = handles.err;
+    startup.lpAttributeList = inherited.attributes();
+    std::string commandLine = commandLineOf(program, args);
+    PROCESS_INFORMATION created{};
+    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | (tied ? CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP : 0);
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                       &startup.StartupInfo, &created)) {
+        return created;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND) return makeError("exec: %q: executable file not found in %%PATH%%", {program});
+    return windowsError("fork/exec", program, code);
+}
+
+// Writes the text to the child's input on a thread of its own, then closes it.
+std::thread feedInput(HANDLE pipe, std::string content) {
+    return std::thread([pipe, content = std::move(content)]() mutable {
+        writeAll(pipe, content);  // a child that stops reading ends the feed
+        closeQuietly(pipe);
+    });
+}
+
+}  // namespace
+
 MaybeError Process::start() {
     State& s = *state_;
     if (s.endWithAgent && s.job == nullptr) {
@@ -176,84 +278,32 @@ MaybeError Process::start() {
         if (!job) return job.error();
         s.job = *job;
     }
-    PipeEnds input;
-    if (s.input) {
-        auto ends = makePipe();
-        if (!ends) return ends.error();
-        input = *ends;
-    }
-    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
-    const HANDLE childIn = input.read != nullptr ? input.read : nul;
-    const HANDLE childOut = s.childStdout != nullptr ? s.childStdout : GetStdHandle(STD_OUTPUT_HANDLE);
-    const HANDLE childErr = s.childStderr != nullptr ? s.childStderr : GetStdHandle(STD_ERROR_HANDLE);
-
-    // Only the standard handles are inherited, and only by this child; the
-    // list must not name a handle twice.
-    std::vector<HANDLE> inherited;
-    for (HANDLE handle : {childIn, childOut, childErr}) {
-        if (handle == nullptr || handle == INVALID_HANDLE_VALUE) continue;
-        if (std::find(inherited.begin(), inherited.end(), handle) == inherited.end()) inherited.push_back(handle);
-    }
-    for (HANDLE handle : inherited) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::vector<char> attributeStorage(size);
-    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeStorage.data());
-    InitializeProcThreadAttributeList(attributes, 1, 0, &size);
-    UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
-                              inherited.size() * sizeof(HANDLE), nullptr, nullptr);
-
-    STARTUPINFOEXA startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = childIn;
-    startup.StartupInfo.hStdOutput = childOut;
-    startup.StartupInfo.hStdError = childErr;
-    startup.lpAttributeList = attributes;
-
-    std::string commandLine;
-    appendQuoted(commandLine, program_);
-    for (const auto& arg : args_) appendQuoted(commandLine, arg);
-
-    PROCESS_INFORMATION created{};
-    // A tied child also gets a console process group of its own, which Ctrl-C does not reach.
-    const DWORD flags =
-        EXTENDED_STARTUPINFO_PRESENT | (s.endWithAgent ? CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP : 0);
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                                        &startup.StartupInfo, &created);
-    const DWORD code = GetLastError();
-    DeleteProcThreadAttributeList(attributes);
-    for (HANDLE handle : inherited) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
-    closeQuietly(nul);
-    closeQuietly(input.read);
+    auto handles = standardHandlesFor(s);
+    if (!handles) return handles.error();
+    auto created = createChild(program_, args_, *handles, s.endWithAgent);
+    // The child has its copies; the agent keeps only the writing end of the input.
+    closeQuietly(handles->nul);
+    closeQuietly(handles->input.read);
     closeQuietly(s.childStdout);
     closeQuietly(s.childStderr);
-    if (!started) {
-        closeQuietly(input.write);
-        if (code == ERROR_FILE_NOT_FOUND)
-            return makeError("exec: %q: executable file not found in %%PATH%%", {program_});
-        return windowsError("fork/exec", program_, code);
+    if (!created) {
+        closeQuietly(handles->input.write);
+        return created.error();
     }
     if (s.endWithAgent) {
-        if (auto failure = joinAndResume(s.job, created, program_)) {
-            closeQuietly(input.write);
-            CloseHandle(created.hThread);
-            CloseHandle(created.hProcess);
+        if (auto failure = joinAndResume(s.job, *created, program_)) {
+            closeQuietly(handles->input.write);
+            CloseHandle(created->hThread);
+            CloseHandle(created->hProcess);
             return failure;
         }
     }
-    CloseHandle(created.hThread);
+    CloseHandle(created->hThread);
     {
         const std::lock_guard<std::mutex> hold(s.lock);
-        s.process = created.hProcess;
+        s.process = created->hProcess;
     }
-    if (input.write != nullptr) {
-        s.inputWriter = std::thread([pipe = input.write, content = std::move(*s.input)]() mutable {
-            writeAll(pipe, content);  // a child that stops reading ends the feed
-            closeQuietly(pipe);
-        });
-    }
+    if (handles->input.write != nullptr) s.inputWriter = feedInput(handles->input.write, std::move(*s.input));
     return std::nullopt;
 }
 

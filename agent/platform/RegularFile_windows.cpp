@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "Format.hpp"
-#include "platform/Error_windows.hpp"
+#include "platform/Handle_windows.hpp"
 #include "platform/RegularFile.hpp"
 
 namespace certkeep::platform {

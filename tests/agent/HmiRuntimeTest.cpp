@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "AgentTest.hpp"
-#include "platform/ProcessLookup.hpp"
+#include "platform/Machine.hpp"
 
 namespace certkeep {
 namespace {

@@ -1,6 +1,6 @@
 // The daemon's pass: which certificates it asks about, when it refreshes from
 // the server, and how it keeps the tunnel (its decision table is in
-// PassDecisionTest.cpp).
+// StatusDecisionTest.cpp).
 
 #include <gtest/gtest.h>
 

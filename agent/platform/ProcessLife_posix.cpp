@@ -1,13 +1,19 @@
+#include "platform/ProcessLife.hpp"
+
 #include <fcntl.h>
-#include <sys/file.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <sys/file.h>
 #include <cerrno>
 
 #include "platform/Descriptor_posix.hpp"
-#include "platform/ProcessLock.hpp"
 
 namespace certkeep::platform {
+
+// POSIX streams never translate line ends.
+void useByteExactStandardStreams() {}
 
 Expected<LockResult> lockForProcessLife(const std::filesystem::path& path) {
     // A link planted at the name is refused rather than followed; the
@@ -24,6 +30,32 @@ Expected<LockResult> lockForProcessLife(const std::filesystem::path& path) {
     }
     // The descriptor stays open, and the lock taken, until the process ends.
     return LockResult::Taken;
+}
+
+namespace {
+
+sigset_t terminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+}  // namespace
+
+// Blocked in every thread (threads inherit the mask), the signals stay pending
+// until sigwait takes them.
+void prepareTerminationSignals() {
+    const sigset_t set = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void waitForTerminationSignal() {
+    const sigset_t set = terminationSignals();
+    int received = 0;
+    while (sigwait(&set, &received) != 0) {
+    }
 }
 
 }  // namespace certkeep::platform

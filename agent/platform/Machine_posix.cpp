@@ -1,4 +1,4 @@
-#include "platform/ProcessLookup.hpp"
+#include "platform/Machine.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <system_error>
 
 namespace certkeep::platform {
+
 namespace {
 
 std::string lowerCase(std::string_view text) {
@@ -68,5 +69,11 @@ Expected<bool> isImageRunning(std::string_view imageName) {
     }
     return false;
 }
+
+// Linux ping: -c count, -W seconds to wait for the reply.
+std::vector<std::string> pingArguments(const std::string& address) { return {"-c", "1", "-W", "2", address}; }
+
+// Nothing beyond the default CA file and directory.
+MaybeError addSystemTrustAnchors(X509_STORE* /*store*/) { return std::nullopt; }
 
 }  // namespace certkeep::platform

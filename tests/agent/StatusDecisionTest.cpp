@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Monitor.hpp"
+#include "StatusDecision.hpp"
 
 namespace certkeep {
 namespace {
