@@ -14,20 +14,32 @@ namespace certkeep {
 namespace {
 
 constexpr const char* kEnvFile = ".env";
+constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// Each command's runner gives the exit status; fatal errors end the process before.
 struct CommandRunner {
-    void operator()(const NoCommand&) const {}
-    void operator()(const GenIdevIdCommand& c) const { handleGenIdevId(c.csrFile); }
-    void operator()(const EnrollCommand& c) const { handleEnrollCert(c.csrFile, c.idevidCertFile, c.idevidKeyFile); }
-    void operator()(const EnrollWithEngineCommand& c) const {
-        handleEnrollCertWithOpensslEngine(c.csrFile, c.idevidCertFile, c.idevidKeyFile, c.engine);
+    int operator()(const NoCommand&) const { return 0; }
+    int operator()(const GenIdevIdCommand& c) const {
+        handleGenIdevId(c.csrFile);
+        return 0;
     }
-    void operator()(const AuthDeviceCommand& c) const { handleAuthDevice(c.authFile); }
-    void operator()(const SaveAppCertsCommand&) const { handleSaveAppCert(); }
-    void operator()(const DaemonCommand& c) const { runDaemon(c.monitoredCerts, c.stunnel, c.gwip); }
+    int operator()(const EnrollCommand& c) const {
+        handleEnrollCert(c.csrFile, c.idevidCertFile, c.idevidKeyFile);
+        return 0;
+    }
+    int operator()(const EnrollWithEngineCommand& c) const {
+        handleEnrollCertWithOpensslEngine(c.csrFile, c.idevidCertFile, c.idevidKeyFile, c.engine);
+        return 0;
+    }
+    int operator()(const AuthDeviceCommand& c) const {
+        handleAuthDevice(c.authFile);
+        return 0;
+    }
+    // A list that could not be fetched is a failure here, not in the daemon's pass.
+    int operator()(const SaveAppCertsCommand&) const { return handleSaveAppCert() ? 0 : kExitFailure; }
+    int operator()(const DaemonCommand& c) const { runDaemon(c.monitoredCerts, c.stunnel, c.gwip); }
 };
-
 }  // namespace
 
 int runAgent(int argc, char** argv) {
@@ -41,8 +53,7 @@ int runAgent(int argc, char** argv) {
     case FlagSet::Outcome::Invalid: return kExitUsage;
     case FlagSet::Outcome::Parsed: break;
     }
-    std::visit(CommandRunner{}, chooseCommand(values));
-    return 0;
+    return std::visit(CommandRunner{}, chooseCommand(values));
 }
 
 }  // namespace certkeep

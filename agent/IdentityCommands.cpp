@@ -141,28 +141,29 @@ void handleVerifyDevice() {
     agentState().change([&](AgentFields& fields) { fields.Device_verified = verified; });
 }
 
-void handleSaveAppCert() {
+bool handleSaveAppCert() {
     const auto certificates = getAppCerts();
     if (!certificates) {
         logPrintf(kFailedGetAppCerts, {certificates.error()});
-        if (!appCertExists()) return;
+        if (!appCertExists()) return false;
         if (auto failure = removeAppCert()) {
             logPrintf(kFailedRemovingStale, {kAppCertName, *failure});
         } else {
             logPrintf(kRemovedStale, {kAppCertName});
         }
-        return;
+        return false;
     }
     std::int64_t number = 0;
     for (const auto& entry : *certificates) {
-        if (trySaveEntry(entry, ++number)) return;
+        if (trySaveEntry(entry, ++number)) return true;
     }
-    if (!appCertExists()) return;
+    if (!appCertExists()) return true;
     if (auto failure = removeAppCert()) {
         logPrintf(kFailedRemovingStale, {kAppCertName, *failure});
     } else {
         logPrintf(kRemovedStaleNoMatch, {kAppCertName});
     }
+    return true;
 }
 
 }  // namespace certkeep

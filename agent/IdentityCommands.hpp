@@ -30,7 +30,10 @@ void handleVerifyDevice();
 
 // Replaces "app_cert.pem" as a whole (owner read and write only) with the first
 // certificate of the expected issuer, or removes a stale one. Never fatal:
-// every failure is logged and the function returns.
-void handleSaveAppCert();
+// every failure is logged and the function returns. False when the list could
+// not be fetched or decoded (the saved file is then removed, since it cannot
+// be confirmed): the one-shot command ends with status 1, the daemon's pass
+// goes on.
+bool handleSaveAppCert();
 
 }  // namespace certkeep

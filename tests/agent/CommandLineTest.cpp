@@ -319,13 +319,14 @@ TEST_F(Certkeep, SaveAppCertsRemovesAStaleFile) {
     server().setAnswers(
         {{"POST /api/AppCert/GetCerts", {{"status", 500}, {"reason", "Internal Server Error"}, {"body", "oops"}}}});
     const ProcessResult failedNoFile = runCertkeep({"-saveAppCerts"});
-    EXPECT_EQ(failedNoFile.exitStatus, 0);
+    EXPECT_EQ(failedNoFile.exitStatus, 1);
     EXPECT_EQ(logMessages(failedNoFile.err),
               std::vector<std::string>{
                   "Failed to get application certificates: GetCerts returned 500 Internal Server Error: oops"});
 
     file("app_cert.pem", "old");
     const ProcessResult failedWithFile = runCertkeep({"-saveAppCerts"});
+    EXPECT_EQ(failedWithFile.exitStatus, 1);
     EXPECT_EQ(logMessages(failedWithFile.err),
               (std::vector<std::string>{
                   "Failed to get application certificates: GetCerts returned 500 Internal Server Error: oops",
