@@ -1,5 +1,7 @@
 #include "AgentState.hpp"
 
+#include <system_error>
+
 #include "FileIo.hpp"
 #include "Format.hpp"
 #include "Log.hpp"
@@ -10,6 +12,11 @@ namespace {
 
 constexpr std::string_view kInvalidStatusFile = "Invalid status.json, recreating: %v";
 constexpr std::string_view kFailedStatusWrite = "Failed to write status file: %v";
+
+bool isLink(const std::filesystem::path& path) {
+    std::error_code failed;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, failed));
+}
 
 }  // namespace
 
@@ -68,7 +75,12 @@ MaybeError AgentState::replaceStatusFile(StatusCode certStatus) {
     // A pipe, a device or an oversized file cannot hold a status: it is replaced like invalid content.
     case platform::ReadFailure::NotRegular:
     case platform::ReadFailure::TooLarge: logPrintf(kInvalidStatusFile, {previous.error()}); break;
-    case platform::ReadFailure::Other: return previous.error();
+    case platform::ReadFailure::Other:
+        // A link that cannot be read through (a loop, a target this user may
+        // not read) would stop every write for good: it is replaced like the rest.
+        if (!isLink(statusFile_)) return previous.error();
+        logPrintf(kInvalidStatusFile, {previous.error()});
+        break;
     }
     Status status;
     const bool reachable = fields_.QS_server_status_var;

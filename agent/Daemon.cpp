@@ -32,6 +32,7 @@ void monitoringLoop(Monitor& monitor, OneShotSignal& quit) {
 
 void runDaemon(const std::vector<std::string>& monitoredCerts, const std::string& stunnel, const std::string& gwip) {
     holdDaemonLock();
+    platform::adoptOrphanedTrees();  // before the first tunnel starts
     logPrintln({kStartedMonitoring, bracketedList(monitoredCerts), stunnel});
     platform::prepareTerminationSignals();  // before any thread starts
 

@@ -6,6 +6,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace certkeep::platform {
 
 // What the child needs, all prepared before it starts.
@@ -17,6 +20,8 @@ struct ChildPlan {
     int report;      // where an exec failure is written as an errno value; closed on exec
     bool endWithAgent;
     pid_t agent;
+    char* commandLine;  // the agent's command line, which a keeper overwrites with its name
+    std::size_t commandLineSize;
 };
 
 // Writes errno to the report pipe and ends the child with status 127.
@@ -27,7 +32,7 @@ struct ChildPlan {
 
 // What the keeper of a process tree tells the agent through its event pipe.
 inline constexpr char kTreeWentToBackground = 'B';  // the program ended with status 0, processes it started run on
-inline constexpr char kTreeProgramEnded = 'E';      // followed by the program's wait status as an int
+inline constexpr char kTreeProgramEnded = 'E';  // followed by the tree's wait status as an int (see keepProcessTree)
 
 #ifdef __linux__
 // Runs in a forked copy of the agent, as the parent of plan's program and a
@@ -36,7 +41,13 @@ inline constexpr char kTreeProgramEnded = 'E';      // followed by the program's
 // when the agent closes control (the agent's kill, or the agent's end however
 // it ends), when the program failed, and on SIGHUP, SIGINT or SIGTERM; else
 // waits until the last process of the tree has ended. Never returns.
+// The keeper shows in the process list by this name (its command line, when
+// the agent's was remembered, and its short name).
 [[noreturn]] void keepProcessTree(const ChildPlan& plan, int control, int events);
+inline constexpr char kKeeperName[] = "certkeep-keeper";
+
+// The processes whose parent is pid, from /proc; for the agent, not for a child.
+std::vector<pid_t> childrenOf(pid_t pid);
 #endif
 
 }  // namespace certkeep::platform

@@ -68,8 +68,10 @@ public:
     MaybeError kill();
     // Waits for the end; nothing for exit status 0, else "exit status N" or "signal: N".
     // Called once, from one thread. For a tree (endTreeWithAgent), the result
-    // is the child's own, and wentToBackground is called, on the same thread,
-    // when the child has gone into the background.
+    // is the child's own, or, once it has gone into the background, that of
+    // the last process of the tree to end (a background copy killed by a
+    // signal reads "signal: ..."); wentToBackground is called, on the same
+    // thread, when the child has gone into the background.
     MaybeError wait(const std::function<void()>& wentToBackground = {});
 
     const std::string& program() const { return program_; }
@@ -88,6 +90,18 @@ struct CombinedRun {
     std::string output;
 };
 CombinedRun runCombined(const std::string& program, const std::vector<std::string>& args);
+
+// Makes the agent the last keeper of the trees it starts (endTreeWithAgent):
+// on Linux a child subreaper, so that what a keeper killed on its own leaves
+// behind comes to the agent, which ends all of it before wait() returns; a
+// new tree never runs beside the remains of the last. For the agent's daemon,
+// once, before its first tree; a process that starts children by other means
+// must not call it.
+void adoptOrphanedTrees();
+
+// Lets a keeper of a tree show by its own name in the process list, in place
+// of the agent's command line that it would repeat. Called from main.
+void rememberCommandLine(int argc, char** argv);
 
 // Ends the process at once with the given status, after flushing standard output and error.
 [[noreturn]] void endProcess(int status);

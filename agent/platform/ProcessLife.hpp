@@ -8,26 +8,36 @@
 
 namespace certkeep::platform {
 
-// The standard streams as callers read them.
+// Gives each standard stream that the agent was started without (closed
+// descriptors 0 to 2 on POSIX systems, missing standard handles on Windows)
+// the null device, before anything else opens a file: a file opened later
+// would otherwise take the stream's place and receive its output.
+void openMissingStandardStreams();
+
 // Output and log lines end in "\n" alone on every system: callers parse them
 // byte for byte, so Windows' text mode must not turn "\n" into "\r\n".
 void useByteExactStandardStreams();
 
-// A lock on a file held until the process ends, however it ends: the system
-// lets go of it with the process, so a killed holder leaves no stale lock.
-// On POSIX systems an flock on the file; on Windows the file opened with no
-// sharing at all. The file itself is left in place.
 enum class LockResult {
     Taken,         // this process holds the lock until it ends
     HeldElsewhere  // another process holds it
 };
 
-// Creates the file when missing and takes the lock without waiting; an error
-// when the file cannot be created, opened or locked for another reason.
+// A lock held until the process ends, however it ends: the system lets go of
+// it with the process, so a killed holder leaves no stale lock. It guards the
+// folder of path, with path as its file. Creates the file when missing, and
+// replaces one that cannot be opened (left by another user) when the folder
+// allows; takes the lock without waiting. An error when the lock cannot be
+// taken for another reason.
+// On POSIX systems an flock on the folder itself and on the file: deleting
+// the file does not let a second holder in. On Windows the file opened with
+// no sharing at all, which nobody can delete while it is open.
 Expected<LockResult> lockForProcessLife(const std::filesystem::path& path);
 
 // Interrupt and termination requests to the agent (on a console: Ctrl-C,
-// Ctrl-Break, closing the console, logging off, shutting down).
+// Ctrl-Break, closing the console, logging off, shutting down; on POSIX
+// systems SIGINT, SIGTERM and SIGHUP, as the terminal that started the
+// daemon closes).
 // Call before the first thread starts, so that only the waiting thread takes
 // the requests; later requests while one is pending are merged into it.
 void prepareTerminationSignals();

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/ChildStart_posix.hpp"
 
@@ -107,9 +108,11 @@ struct Program {
     pid_t pid = -1;
     bool ended = false;
     int status = 0;
+    int lastStatus = 0;  // of the process of the tree that ended last
 };
 
 void note(Program& program, pid_t ended, int status) {
+    program.lastStatus = status;
     if (ended != program.pid) return;
     program.ended = true;
     program.status = status;
@@ -152,14 +155,33 @@ void endTree(Program& program) {
     }
 }
 
+// Shows the keeper as kKeeperName: its short name, and its command line in
+// the memory of the agent's, the rest of which is cleared.
+void takeKeeperName(const ChildPlan& plan) {
+    ::prctl(PR_SET_NAME, kKeeperName);
+    if (plan.commandLine == nullptr || plan.commandLineSize == 0) return;
+    std::size_t at = 0;
+    for (; at + 1 < plan.commandLineSize && kKeeperName[at] != '\0'; ++at) plan.commandLine[at] = kKeeperName[at];
+    for (; at < plan.commandLineSize; ++at) plan.commandLine[at] = '\0';
+}
+
 bool endedCleanly(const Program& program) { return WIFEXITED(program.status) && WEXITSTATUS(program.status) == 0; }
 
 }  // namespace
+
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    forEachNumberedEntry("/proc", [&](long candidate) {
+        if (parentOf(candidate) == pid) children.push_back(static_cast<pid_t>(candidate));
+    });
+    return children;
+}
 
 void keepProcessTree(const ChildPlan& plan, int control, int events) {
     // Out of the agent's process group, so that a console interrupt meant for
     // the agent does not end the keeper before the tree.
     ::setpgid(0, 0);
+    takeKeeperName(plan);
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -187,6 +209,10 @@ void keepProcessTree(const ChildPlan& plan, int control, int events) {
     }
 
     bool toldBackground = false;
+    // The tree's result: the program's own status; for a program that went
+    // into the background, that of the last process of the tree, so that a
+    // background copy killed by a signal is reported as a program that was.
+    bool backgroundTreeEnded = false;
     while (true) {
         pollfd watch[2] = {{control, POLLIN, 0}, {signals, POLLIN, 0}};
         if (::poll(watch, 2, -1) < 0) {
@@ -205,6 +231,7 @@ void keepProcessTree(const ChildPlan& plan, int control, int events) {
         const bool anyLeft = reapEnded(program);
         if (!program.ended) continue;
         // A failed program leaves nothing behind; a finished tree is done.
+        backgroundTreeEnded = toldBackground && !anyLeft;
         if (!endedCleanly(program) || !anyLeft) break;
         if (!toldBackground) {
             tell(events, &kTreeWentToBackground, 1);
@@ -213,10 +240,11 @@ void keepProcessTree(const ChildPlan& plan, int control, int events) {
     }
     endTree(program);
     if (program.ended) {
-        char message[1 + sizeof program.status];
+        const int result = backgroundTreeEnded ? program.lastStatus : program.status;
+        char message[1 + sizeof result];
         message[0] = kTreeProgramEnded;
-        const auto* status = reinterpret_cast<const char*>(&program.status);
-        for (std::size_t i = 0; i < sizeof program.status; ++i) message[1 + i] = status[i];
+        const auto* status = reinterpret_cast<const char*>(&result);
+        for (std::size_t i = 0; i < sizeof result; ++i) message[1 + i] = status[i];
         tell(events, message, sizeof message);
     }
     ::_exit(0);

@@ -9,6 +9,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "Format.hpp"
 #include "platform/ChildStart_posix.hpp"
@@ -51,6 +53,26 @@ Expected<PipeEnds> makePipe() {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return systemError("pipe", errno);
     return PipeEnds{ends[0], ends[1]};
+}
+
+// The children that this process started, so that a child it did not start
+// (an orphan of a killed keeper, handed to the agent as a subreaper) is told
+// apart. The lock is held from the start of a child until it is recorded.
+std::mutex startedLock;
+std::vector<pid_t> started;
+bool adoptsOrphans = false;  // under startedLock
+
+// The command line's memory, which a keeper overwrites with its name.
+char* commandLineArea = nullptr;
+std::size_t commandLineAreaSize = 0;
+
+void recordStarted(pid_t pid) {
+    if (pid > 0) started.push_back(pid);
+}
+
+void forgetStarted(pid_t pid) {
+    const std::lock_guard<std::mutex> hold(startedLock);
+    std::erase(started, pid);
 }
 
 Error exitError(int waitStatus) {
@@ -213,6 +235,25 @@ int startFailureOf(int report) {
 
 }  // namespace
 
+void adoptOrphanedTrees() {
+#ifdef __linux__
+    const std::lock_guard<std::mutex> hold(startedLock);
+    adoptsOrphans = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+#endif
+}
+
+void rememberCommandLine(int argc, char** argv) {
+    if (argc <= 0 || argv == nullptr || argv[0] == nullptr) return;
+    // The arguments lie one after another; the area ends where the last one does.
+    char* end = argv[0];
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i] != end) break;
+        end += std::strlen(argv[i]) + 1;
+    }
+    commandLineArea = argv[0];
+    commandLineAreaSize = static_cast<std::size_t>(end - argv[0]);
+}
+
 void Process::endWithAgent() { state_->endWithAgent = true; }
 
 void Process::endTreeWithAgent() {
@@ -292,17 +333,28 @@ MaybeError Process::start() {
     argv.push_back(program_.data());
     for (auto& arg : args_) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const ChildPlan plan{path->c_str(), argv.data(),
-                         environ,       {input.read >= 0 ? input.read : nullInput, s.childStdout, s.childStderr},
-                         report->write, s.endWithAgent,
-                         ::getpid()};
+    const ChildPlan plan{path->c_str(),
+                         argv.data(),
+                         environ,
+                         {input.read >= 0 ? input.read : nullInput, s.childStdout, s.childStderr},
+                         report->write,
+                         s.endWithAgent,
+                         ::getpid(),
+                         commandLineArea,
+                         commandLineAreaSize};
 
+    pid_t pid = -1;
+    int forkError = 0;
+    {
+        const std::lock_guard<std::mutex> hold(startedLock);
 #ifdef __linux__
-    const pid_t pid = s.keepTree ? startKeeper(plan, s.control, s.events) : startChild(plan);
+        pid = s.keepTree ? startKeeper(plan, s.control, s.events) : startChild(plan);
 #else
-    const pid_t pid = startChild(plan);
+        pid = startChild(plan);
 #endif
-    const int forkError = errno;
+        forkError = errno;
+        recordStarted(pid);
+    }
     // Set here too, so that the group exists when start returns.
     if (pid > 0 && s.endWithAgent) ::setpgid(pid, pid);
     closeQuietly(report->write);
@@ -316,6 +368,7 @@ MaybeError Process::start() {
         if (pid > 0) {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
+            forgetStarted(pid);
         }
         return abandon(makeError("fork/exec %s: %s", {program_, std::strerror(failure)}));
     }
@@ -347,6 +400,36 @@ MaybeError Process::kill() {
     return std::nullopt;
 }
 
+namespace {
+
+#ifdef __linux__
+// Kills and reaps every child of the agent that it did not start, with its
+// process group, until none is left: killing one hands its own children to
+// the agent. Only a subreaper has such children.
+void endOrphans() {
+    const std::lock_guard<std::mutex> hold(startedLock);
+    while (adoptsOrphans) {
+        std::vector<pid_t> orphans;
+        for (const pid_t child : childrenOf(::getpid())) {
+            if (std::find(started.begin(), started.end(), child) == started.end()) orphans.push_back(child);
+        }
+        if (orphans.empty()) return;
+        for (const pid_t orphan : orphans) {
+            ::kill(-orphan, SIGKILL);
+            ::kill(orphan, SIGKILL);
+        }
+        for (const pid_t orphan : orphans) {
+            while (::waitpid(orphan, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+}
+#else
+void endOrphans() {}
+#endif
+
+}  // namespace
+
 MaybeError Process::wait(const std::function<void()>& wentToBackground) {
     State& s = *state_;
     pid_t pid = -1;
@@ -370,6 +453,9 @@ MaybeError Process::wait(const std::function<void()>& wentToBackground) {
         }
         s.reaped = true;
     }
+    forgetStarted(pid);
+    // A keeper that was killed alone, or failed, leaves the tree to the agent.
+    if (s.keepTree) endOrphans();
     if (s.inputWriter.joinable()) s.inputWriter.join();
     if (programStatus) waitStatus = *programStatus;
     if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) return std::nullopt;

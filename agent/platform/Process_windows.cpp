@@ -132,6 +132,12 @@ Expected<std::shared_ptr<OutputPipe>> Process::combinedPipe() {
 
 void Process::setStdin(std::string content) { state_->input = std::move(content); }
 
+// The job object holds the whole tree and dies with the agent; nothing to adopt.
+void adoptOrphanedTrees() {}
+
+// No keeper process on Windows.
+void rememberCommandLine(int /*argc*/, char** /*argv*/) {}
+
 void Process::endWithAgent() { state_->endWithAgent = true; }
 
 // The job holds the whole tree already; this adds the wait for what the child leaves running.

@@ -113,6 +113,16 @@ TEST_F(StatusFile, ALinkPlantedAtTheFileOrItsTemporaryNameIsReplacedNotFollowed)
     EXPECT_FALSE(std::filesystem::is_symlink(statusPath()));
     EXPECT_EQ(statusJson()["cert_status"], 5);
 }
+
+TEST_F(StatusFile, ALinkThatCannotBeReadThroughIsReplaced) {
+    std::filesystem::create_symlink("status.json", statusPath());  // names itself: a loop
+    MaybeError result;
+    const std::string logged = write(state_, 5, &result);
+    EXPECT_TRUE(contains(logged, " Invalid status.json, recreating: open " + statusPath().string() + ": ")) << logged;
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(statusPath())));
+    EXPECT_EQ(statusJson()["cert_status"], 1);
+}
 #endif
 
 TEST_F(StatusFile, AnythingButABoundedRegularFileInItsPlaceIsReplacedOrTheFailureLogged) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "AgentTest.hpp"
 
@@ -129,7 +130,7 @@ TEST_F(Daemon, NoProcessOfTheTunnelOutlivesTheAgentHoweverTheAgentEnds) {
         int signal;
         int exitStatus;
     };
-    for (const Case c : {Case{SIGKILL, -1}, Case{SIGHUP, -1}, Case{SIGTERM, 0}}) {
+    for (const Case c : {Case{SIGKILL, -1}, Case{SIGHUP, 0}, Case{SIGTERM, 0}}) {
         for (const char* file : {"tunnel.pid", "child.pid", "detached.pid"}) std::filesystem::remove(work_ / file);
         auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
         const pid_t tunnel = tunnelPid();
@@ -267,6 +268,127 @@ TEST_F(Daemon, OnlyOneDaemonRunsInAFolderAndTheLockEndsWithItsHolder) {
     const ProcessResult next = runCertkeep(args);
     EXPECT_EQ(next.exitStatus, 0);
     EXPECT_TRUE(contains(next.err, " HMI PC Runtime is not running. Exiting application...\n")) << next.err;
+}
+
+// The parent of a process, from /proc/<pid>/stat, or -1.
+pid_t parentOf(pid_t pid) {
+    const std::string stat = testing::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    char state = 0;
+    pid_t parent = -1;
+    fields >> state >> parent;
+    return parent;
+}
+
+TEST_F(Daemon, KillingTheTunnelKeeperAloneEndsTheWholeTunnelAndOneNewTunnelStarts) {
+    startHmiRuntime();
+    // A tunnel that records each start and starts a child in a session of its own.
+    testing::writeScript(work_ / "tunnel",
+                         "echo $$ >> tunnels\nsetsid sleep 604 </dev/null >/dev/null 2>&1 &\necho $! > detached.pid\n"
+                         "echo $$ > tunnel.pid\nwait\n");
+    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
+    const pid_t tunnel = tunnelPid();
+    const pid_t detached = testing::pidWrittenTo(work_ / "detached.pid");
+    ASSERT_GT(tunnel, 0) << daemonLog();
+    ASSERT_GT(detached, 0);
+    EXPECT_TRUE(testing::eventually([&] { return getsid(detached) == detached; }));
+
+    // The keeper stands between the agent and the tunnel, and says what it is.
+    const pid_t keeper = parentOf(tunnel);
+    ASSERT_GT(keeper, 0);
+    EXPECT_NE(keeper, daemon->pid());
+    EXPECT_EQ(parentOf(keeper), daemon->pid());
+    EXPECT_EQ(testing::readFile("/proc/" + std::to_string(keeper) + "/comm"), "certkeep-keeper\n");
+    const std::string commandLine = testing::readFile("/proc/" + std::to_string(keeper) + "/cmdline");
+    EXPECT_EQ(commandLine.substr(0, commandLine.find('\0')), "certkeep-keeper");
+
+    ASSERT_EQ(::kill(keeper, SIGKILL), 0);
+    for (const pid_t pid : {tunnel, detached}) {
+        EXPECT_TRUE(testing::eventually([&] { return processGone(pid); })) << "left " << pid << "\n" << daemonLog();
+    }
+    // The next pass starts one tunnel, alone.
+    ASSERT_TRUE(testing::eventually([&] { return countInLog(" Starting stunnel...\n") == 2; })) << daemonLog();
+    std::filesystem::remove(work_ / "tunnel.pid");
+    const pid_t second = tunnelPid();
+    ASSERT_GT(second, 0) << daemonLog();
+    EXPECT_TRUE(contains(daemonLog(), " stunnel process exited with error: signal: Killed\n")) << daemonLog();
+    EXPECT_TRUE(daemon->running());
+
+    daemon->sendSignal(SIGTERM);
+    EXPECT_EQ(daemon->waitForExit(), 0);
+    EXPECT_TRUE(testing::eventually([&] { return processGone(second); }));
+    EXPECT_EQ(countInLog(" Starting stunnel...\n"), 2) << daemonLog();
+}
+
+TEST_F(Daemon, ADetachedTunnelKilledByASignalIsReportedLikeAForegroundOne) {
+    startHmiRuntime();
+    testing::writeScript(
+        work_ / "tunnel",
+        "setsid sh -c 'echo $$ > detached.pid; exec sleep 605' </dev/null >/dev/null 2>&1 &\nexit 0\n");
+    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    auto daemon = startDaemon({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
+    const pid_t detached = testing::pidWrittenTo(work_ / "detached.pid");
+    ASSERT_GT(detached, 0) << daemonLog();
+    ASSERT_TRUE(testing::eventually([&] { return contains(daemonLog(), "went into the background"); })) << daemonLog();
+    ASSERT_EQ(::kill(detached, SIGKILL), 0);
+    ASSERT_TRUE(testing::eventually([&] { return contains(daemonLog(), " stunnel process exited"); })) << daemonLog();
+    EXPECT_TRUE(contains(daemonLog(), " stunnel process exited with error: signal: Killed\n")) << daemonLog();
+    EXPECT_FALSE(contains(daemonLog(), "exited successfully")) << daemonLog();
+    daemon->sendSignal(SIGTERM);
+    EXPECT_EQ(daemon->waitForExit(), 0);
+}
+
+TEST_F(Daemon, ADeletedLockFileDoesNotLetASecondDaemonIn) {
+    startHmiRuntime();
+    testing::writeScript(work_ / "tunnel", "echo $$ >> tunnels\necho $$ > tunnel.pid\nexec sleep 60\n");
+    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    const std::vector<std::string> args{"-monitoredCerts", "none.pem", "-stunnel", "t.conf"};
+    auto first = startDaemon(args);
+    const pid_t tunnel = tunnelPid();
+    ASSERT_GT(tunnel, 0) << daemonLog();
+
+    ASSERT_TRUE(std::filesystem::remove(work_ / "certkeep.lock"));
+    const ProcessResult second = runCertkeep(args);
+    EXPECT_EQ(second.exitStatus, 1);
+    EXPECT_TRUE(contains(second.err, "Another certkeep daemon is already running in ")) << second.err;
+    EXPECT_TRUE(first->running());
+    EXPECT_EQ(testing::readFile(work_ / "tunnels"), std::to_string(tunnel) + "\n");
+}
+
+TEST_F(Daemon, ALockFileThatAnotherUserLeftIsReplaced) {
+    // Run as a user that may not open the file (root opens any file) in a folder where it may replace it.
+    std::vector<std::string> command{testing::certkeepProgram()};
+    if (::geteuid() == 0) {
+        if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is needed to run as another user";
+        command.insert(command.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    }
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), command.begin() + 1, command.end());
+        return testing::runProcess(command.front(), args, {work_.path(), env_});
+    };
+    std::filesystem::permissions(work_.path(), std::filesystem::perms::all);
+    const ProcessResult probe = run({"-h"});
+    if (probe.exitStatus != 0) GTEST_SKIP() << "certkeep does not run as user 65534 here: " << probe.err;
+    testing::writeFile(work_ / "certkeep.lock", "");
+    std::filesystem::permissions(work_ / "certkeep.lock", std::filesystem::perms::none);
+
+    const ProcessResult result = run({"-monitoredCerts", "none.pem", "-stunnel", "t.conf"});
+    // No HMI runtime: the daemon took the lock and ends at once.
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(contains(result.err, " HMI PC Runtime is not running. Exiting application...\n")) << result.err;
+}
+
+TEST_F(Daemon, ClosedStandardStreamsGetTheNullDevice) {
+    // Started with its standard error closed, the daemon would otherwise take
+    // descriptor 2 for its lock file and log into it.
+    const ProcessResult result = testing::runProcess(
+        "/bin/sh", {"-c", "exec \"$0\" -monitoredCerts none.pem -stunnel t.conf 2>&-", testing::certkeepProgram()},
+        {work_.path(), env_});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(testing::readFile(work_ / "certkeep.lock"), "");
 }
 
 }  // namespace
