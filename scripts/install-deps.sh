@@ -5,12 +5,13 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-# Wine's 32-bit half runs the 32-bit Windows builds (through qemu-i386).
+# Wine's 32-bit half runs the 32-bit Windows builds (through qemu-i386);
+# lld and llvm build the host in the Windows compiler's C++ ABI with clang.
 $SUDO dpkg --add-architecture i386
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
   ca-certificates build-essential cmake ninja-build pkg-config git \
-  clang libclang-rt-14-dev clang-format \
+  clang libclang-rt-14-dev clang-format lld llvm-14 \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libcurl4-openssl-dev libssl-dev openssl nlohmann-json3-dev \
   libedit-dev \
