@@ -66,6 +66,20 @@ setup64() { make_prefix "$wine_prefix64" "$wine_libdir/wine64"; }
 setup32() {
   make_loader32
   make_prefix "$wine_prefix32" "$wine_libdir/wine64"
+  fill_syswow64
+}
+
+# wineboot fills syswow64 by starting 32-bit Wine processes, which fails
+# without a way to run 32-bit Linux programs directly (no ia32 support or
+# binfmt entry for qemu): the folder stays empty and every 32-bit program
+# ends with "could not load kernel32.dll". Wine's own 32-bit DLLs and
+# programs placed there serve instead; also mends a prefix made that way.
+fill_syswow64() {
+  local syswow64="$wine_prefix32/drive_c/windows/syswow64"
+  local builtin=/usr/lib/i386-linux-gnu/wine/i386-windows
+  if [ -f "$syswow64/kernel32.dll" ]; then return 0; fi
+  cp "$builtin"/*.dll "$builtin"/*.exe "$syswow64"/
+  echo "filled $syswow64 from $builtin" >&2
 }
 
 if [ $# -eq 0 ]; then set -- 64 32; fi

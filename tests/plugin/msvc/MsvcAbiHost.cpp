@@ -455,21 +455,28 @@ void Workload(Protocol* p) {
     DLL("slot 6 DeleteTag", p->DeleteTag(tag));
 }
 
-// A frame of N more words before each workload: the four alignments.
-template <int Words>
-[[gnu::noinline]] void Padded(Protocol* p) {
-    volatile std::uint32_t pad[Words];
-    pad[0] = 0;
-    Workload(p);
-    pad[Words - 1] = 1;
+// The workload called with the stack lowered by `bytes` first: 0, 4, 8 and
+// 12 bytes give the four alignments whatever the caller's own.
+extern "C" void __cdecl WorkloadEntry(Protocol* p) { Workload(p); }
+
+[[gnu::noinline]] void ShiftedWorkload(Protocol* p, std::uint32_t bytes) {
+    void (*const work)(Protocol*) = &WorkloadEntry;
+    asm volatile(
+        "subl %[bytes], %%esp\n\t"
+        "pushl %[p]\n\t"
+        "calll *%[work]\n\t"
+        "addl $4, %%esp\n\t"
+        "addl %[bytes], %%esp"
+        :
+        : [bytes] "r"(bytes), [p] "r"(p), [work] "r"(work)
+        : "eax", "ecx", "edx", "memory", "cc");
 }
 
 void CheckAlignments(Protocol* p) {
     alignmentsSeen = 0;
-    Padded<1>(p);
-    Padded<2>(p);
-    Padded<3>(p);
-    Padded<4>(p);
+    for (std::uint32_t bytes = 0; bytes < 16; bytes += 4) {
+        ShiftedWorkload(p, bytes);
+    }
     currentSlot = "stack alignments";
     CHECK(alignmentsSeen == 0xFu);
 }
