@@ -26,7 +26,7 @@ else
   }
   bash scripts/lib/build-windows-deps.sh i686 x86_64 >/dev/null
   cmake --preset windows-i686 >/dev/null
-  build windows-i686 TAVO tavo-host c_slot_tests
+  build windows-i686 TAVO tavo-host msvc_abi_host
   cmake --preset windows-x64 >/dev/null
   cmake --preset release >/dev/null
   build windows-x64 certkeep
