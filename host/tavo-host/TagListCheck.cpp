@@ -345,6 +345,40 @@ int Fail(const std::string& reason) {
     return kExitErrors;
 }
 
+// Every specification of the input checked in order. False with the reason
+// in `fatal` when nothing can be reported: the header lacks the column, or
+// not one line could be read. A read failure after some lines is an error
+// of the list, reported after them.
+bool CheckAll(IProtocol& protocol, TagListLines& lines, CheckOptions& options, const std::string& name,
+              std::vector<SpecResult>& results, std::string& fatal) {
+    ListInput input(lines, options);
+    std::string failure;
+    for (SpecResult result; input.Next(result, failure);) {
+        if (result.error.empty()) {
+            CheckOne(protocol, options.model, result);
+        }
+        results.push_back(std::move(result));
+    }
+    if (lines.Failure().empty() && !failure.empty()) {
+        fatal = name + ": " + failure;
+        return false;
+    }
+    if (lines.Failure().empty()) {
+        return true;
+    }
+    if (lines.LinesRead() == 0) {
+        fatal = "cannot read " + name + ": " + lines.Failure();
+        return false;
+    }
+    SpecResult stopped;
+    stopped.line = lines.LinesRead() + 1;
+    stopped.error = "cannot read past line " + std::to_string(lines.LinesRead()) + ": " + lines.Failure();
+    stopped.errorCode = kInvalidRequest;
+    stopped.counted = false;
+    results.push_back(std::move(stopped));
+    return true;
+}
+
 }  // namespace
 
 int RunTagListCheck(int argc, const char* const* argv) {
@@ -368,28 +402,8 @@ int RunTagListCheck(int argc, const char* const* argv) {
     }
 
     std::vector<SpecResult> results;
-    ListInput input(lines, options);
-    std::string failure;
-    for (SpecResult result; input.Next(result, failure);) {
-        if (result.error.empty()) {
-            CheckOne(session.Protocol(), options.model, result);
-        }
-        results.push_back(std::move(result));
-    }
-    if (lines.Failure().empty() && !failure.empty()) {
-        return Fail(name + ": " + failure);  // the header lacks the column
-    }
-    if (!lines.Failure().empty()) {
-        if (lines.LinesRead() == 0) {
-            return Fail("cannot read " + name + ": " + lines.Failure());
-        }
-        // What was read is reported; the list counts as failed.
-        SpecResult stopped;
-        stopped.line = lines.LinesRead() + 1;
-        stopped.error = "cannot read past line " + std::to_string(lines.LinesRead()) + ": " + lines.Failure();
-        stopped.errorCode = kInvalidRequest;
-        stopped.counted = false;
-        results.push_back(std::move(stopped));
+    if (!CheckAll(session.Protocol(), lines, options, name, results, error)) {
+        return Fail(error);
     }
 
     if (options.json) {
