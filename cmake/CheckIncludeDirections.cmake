@@ -36,6 +36,7 @@ set(reach
   "host/tavo-smoke=boundary"
   "host/tavo-host=boundary catalogue"
   "bench/plugin=boundary"
+  "bench/host="
   "bench/framework=ALL"
   "tests/plugin=ALL"
   "tests/doubles=ALL"
