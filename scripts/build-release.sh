@@ -7,7 +7,8 @@
 # (V: the project's version). The shipped binaries are stripped; their debug
 # information is in the symbols archives. Then the folder is checked
 # (scripts/lib/check-release.py): checksums, manifest, stripped binaries, the
-# binary checks of TAVO.dll and certkeep.exe.
+# binary checks of TAVO.dll and certkeep.exe, the Linux tavo-host run from its
+# unpacked package.
 #
 # Usage: scripts/build-release.sh [--from-ci] [FOLDER]
 #   --from-ci  build nothing: pack what CI's own build folders hold
@@ -30,7 +31,7 @@ else
   cmake --preset windows-x64 >/dev/null
   cmake --preset release >/dev/null
   build windows-x64 certkeep
-  build release TAVO certkeep
+  build release TAVO tavo-host certkeep
 fi
 out="${1:-build/packages}"
 

@@ -9,7 +9,9 @@ receives it:
   - every shipped binary carries no debug section and no symbol table, and
     a .gnu_debuglink to its file in the symbols archive of its platform;
   - TAVO.dll passes its binary check with the symbols from that archive,
-    certkeep.exe its own; both with the project's version resource.
+    certkeep.exe its own; both with the project's version resource;
+  - the Linux tavo-host runs from its unpacked package with the plug-in
+    beside it: its version, a tag list check, a session on the sample panel.
 
 Usage: check-release.py FOLDER
 """
@@ -28,7 +30,7 @@ import zipfile
 from pe_version import project_version
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-BINARIES = {"TAVO.dll", "tavo-host.exe", "certkeep.exe", "libTAVO.so", "certkeep"}
+BINARIES = {"TAVO.dll", "tavo-host.exe", "certkeep.exe", "libTAVO.so", "tavo-host", "certkeep"}
 OBJDUMP = {"win32": "i686-w64-mingw32-objdump", "win64": "x86_64-w64-mingw32-objdump", "linux-x86_64": "objdump"}
 ARTEFACT_FIELDS = ("file", "size", "sha256", "version", "sourceCommit", "platform", "toolchain", "bundledLibraries")
 
@@ -174,6 +176,34 @@ def binary_checks(packages, symbols, version):
                 fail("the shipped certkeep.exe fails its binary check:\n" + status.stdout + status.stderr)
 
 
+# A tag list with one good line and one refused, and what check says of it.
+CHECKED_TAGS = "D1?0?int\nD1?1?int\n"
+CHECK_FINDS = (":2: error: Tag URI error: D1?1?int - Index out of range", "2 specifications checked, 1 error")
+
+
+def linux_tavo_host(top, version):
+    """The Linux tavo-host as a user of the package runs it, from the unpacked
+    folder: it must find libTAVO.so beside itself."""
+    program = os.path.join(top, "tavo-host")
+    if not os.path.isfile(program):
+        fail("%s has no tavo-host" % os.path.basename(top))
+        return
+    shown = subprocess.run([program, "--version"], capture_output=True, text=True)
+    if shown.returncode != 0 or "tavo-host %s" % version not in shown.stdout or \
+            os.path.join(top, "libTAVO.so") not in shown.stdout:
+        fail("tavo-host --version in the Linux package: status %d:\n%s%s"
+             % (shown.returncode, shown.stdout, shown.stderr))
+    checked = subprocess.run([program, "check", "-"], input=CHECKED_TAGS, capture_output=True, text=True)
+    if checked.returncode != 1 or not all(line in checked.stdout for line in CHECK_FINDS):
+        fail("tavo-host check in the Linux package: status %d:\n%s%s"
+             % (checked.returncode, checked.stdout, checked.stderr))
+    session = subprocess.run([sys.executable, os.path.join(HERE, "try-tavo-host.py"), program],
+                             capture_output=True, text=True)
+    if session.returncode != 0:
+        fail("tavo-host in the Linux package:\n" + session.stdout + session.stderr)
+    print("tavo-host (Linux): runs from its package with the plug-in beside it")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
@@ -190,6 +220,9 @@ def main():
                 if top:
                     packages.append(top)
         binary_checks(packages, symbols, version)
+        for top in packages:
+            if os.path.basename(top).startswith("tavo-") and top.endswith("-linux-x86_64"):
+                linux_tavo_host(top, version)
     if problems:
         print("%s: %d problem(s)" % (arguments.folder, len(problems)))
         return 1

@@ -7,7 +7,7 @@ file (objcopy --only-keep-debug) that the stripped binary names in its
 
   tavo-V-win32.zip              TAVO.dll, tavo-host.exe, the sample panel file, README.txt
   certkeep-V-win64.zip          certkeep.exe, example.env, tunnel-example.conf, README.txt
-  tavo-V-linux-x86_64.tar.gz    libTAVO.so, the sample panel file, README.txt
+  tavo-V-linux-x86_64.tar.gz    libTAVO.so, tavo-host, the sample panel file, README.txt
   certkeep-V-linux-x86_64.tar.gz  certkeep, example.env, tunnel-example.conf, README.txt
   symbols-V-<platform>.zip/.tar.gz  the debug files, one archive per platform
   SHA256SUMS, manifest.json
@@ -35,6 +35,7 @@ import tarfile
 import tempfile
 import zipfile
 
+from package_texts import render
 from pe_version import project_version
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,6 +51,7 @@ BUNDLED = {
     "tavo-host.exe": ["gcc-runtime", "mingw-w64-runtime", "nlohmann-json"],
     "certkeep.exe": ["gcc-runtime", "mingw-w64-runtime", "openssl", "curl", "nlohmann-json"],
     "libTAVO.so": [],
+    "tavo-host": ["nlohmann-json"],
     "certkeep": ["nlohmann-json"],
 }
 
@@ -249,12 +251,12 @@ def split_debug(objcopy, binary, debug_folder):
     return debug
 
 
-def text_file(source, destination, version, crlf):
-    """A text of the package with the version filled in; Windows packages
-    get Windows line ends."""
+def text_file(source, destination, version, windows):
+    """A text of the package filled in for its system (package_texts.py);
+    Windows packages get Windows line ends."""
     with open(source) as f:
-        text = f.read().replace("@VERSION@", version)
-    with open(destination, "w", newline="\r\n" if crlf else "\n") as f:
+        text = render(f.read(), version, "windows" if windows else "linux")
+    with open(destination, "w", newline="\r\n" if windows else "\n") as f:
         f.write(text)
 
 
@@ -325,7 +327,8 @@ def main():
          [SAMPLE_PANEL], "tavo", ".zip"),
         ("certkeep-%s-win64" % version, win64, [("agent", "certkeep.exe")],
          [os.path.join(PACKAGING, "certkeep", n) for n in ("example.env", "tunnel-example.conf")], "certkeep", ".zip"),
-        ("tavo-%s-linux-x86_64" % version, linux, [("plugin", "libTAVO.so")], [SAMPLE_PANEL], "tavo", ".tar.gz"),
+        ("tavo-%s-linux-x86_64" % version, linux, [("plugin", "libTAVO.so"), ("host/tavo-host", "tavo-host")],
+         [SAMPLE_PANEL], "tavo", ".tar.gz"),
         ("certkeep-%s-linux-x86_64" % version, linux, [("agent", "certkeep")],
          [os.path.join(PACKAGING, "certkeep", n) for n in ("example.env", "tunnel-example.conf")], "certkeep",
          ".tar.gz"),

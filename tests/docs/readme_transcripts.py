@@ -13,19 +13,28 @@ command must end with status 0 (a transcript shows another status with
 `; echo "exit status $?"`). The session starts in an empty temporary folder;
 everything it started is ended afterwards.
 
-Usage: readme_transcripts.py README GROUP [--timeout SECONDS] [--show]
+A release package's text (packaging/, --package-text) is first filled in for
+the system GROUP names; its transcripts are the blocks indented by two
+blanks whose first line is a command "$ ...", up to the next line that is
+not indented. --setup FILE is run first in the same session (its output is
+not compared): what the reader has before the text begins.
+
+Usage: readme_transcripts.py README GROUP [--package-text] [--setup FILE] [--timeout SECONDS] [--show]
 The caller's environment names the tools the transcripts rely on.
 """
 
 import argparse
 import os
 import re
+import shlex
 import signal
 import subprocess
 import sys
 import tempfile
 
 MARK = "\x1e"
+INDENT = "  "
+PACKAGE_TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib")
 DATE_TIME = re.compile(r"^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d ")
 
 
@@ -41,6 +50,29 @@ def transcript_blocks(readme_text, group):
         else:
             current.append(line)
     return blocks
+
+
+def indented_blocks(text):
+    blocks, current = [], None
+    for line in text.splitlines():
+        if current is None:
+            if line.startswith(INDENT + "$ "):
+                current = [line[len(INDENT):]]
+        elif line.startswith(INDENT):
+            current.append(line[len(INDENT):])
+        else:
+            blocks.append(current)
+            current = None
+    if current is not None:
+        blocks.append(current)
+    return blocks
+
+
+def package_text_blocks(text, system):
+    sys.path.insert(0, PACKAGE_TEXTS)
+    from package_texts import render  # pylint: disable=import-outside-toplevel
+
+    return indented_blocks(render(text, "0.0.0", system))
 
 
 def commands_of(blocks):
@@ -67,8 +99,12 @@ def commands_of(blocks):
     return steps
 
 
-def session_script(steps):
+def session_script(steps, setup):
     parts = ["exec 2>&1"]
+    if setup:
+        # What the setup printed is shown only when it fails.
+        parts.append('source %s > "$TRANSCRIPT_SETUP_LOG" || { cat "$TRANSCRIPT_SETUP_LOG"; exit 1; }'
+                     % shlex.quote(os.path.abspath(setup)))
     for number, (command, _) in enumerate(steps):
         parts.append(command)
         parts.append("printf '\\n%s%d %%d\\n' $?" % (MARK, number))
@@ -94,14 +130,19 @@ def lines_match(expected, actual):
     return len(actual) in reachable
 
 
-def run(readme, group, timeout, show):
+def run(readme, group, timeout, show, package_text=False, setup=None):
     with open(readme, encoding="utf-8") as handle:
-        steps = commands_of(transcript_blocks(handle.read(), group))
+        text = handle.read()
+    steps = commands_of(package_text_blocks(text, group) if package_text else transcript_blocks(text, group))
     if not steps:
-        raise SystemExit("no transcript marked 'console %s' in %s" % (group, readme))
-    with tempfile.TemporaryDirectory(prefix="readme-" + group + "-") as work:
-        session = subprocess.Popen(["bash", "-c", session_script(steps)], cwd=work, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, start_new_session=True)
+        raise SystemExit("no transcript %s in %s" % ("for " + group if package_text else
+                                                     "marked 'console %s'" % group, readme))
+    with tempfile.TemporaryDirectory(prefix="readme-" + group + "-") as scratch:
+        work = os.path.join(scratch, "work")
+        os.mkdir(work)
+        environment = dict(os.environ, TRANSCRIPT_SETUP_LOG=os.path.join(scratch, "setup.log"))
+        session = subprocess.Popen(["bash", "-c", session_script(steps, setup)], cwd=work, env=environment,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, start_new_session=True)
         try:
             output, _ = session.communicate(timeout=timeout)
             timed_out = False
@@ -117,6 +158,8 @@ def run(readme, group, timeout, show):
     text = output.decode("utf-8", "replace")
     pieces = re.split(r"\n?" + MARK + r"(\d+) (-?\d+)\n", text)
     failures = []
+    if len(pieces) == 1 and setup:
+        failures.append("the setup %s failed or the session printed no result:\n%s" % (setup, text))
     for number, (command, expected) in enumerate(steps):
         if 3 * number + 2 >= len(pieces):
             failures.append("$ %s\n  did not finish%s" % (command, " (time limit)" if timed_out else ""))
@@ -132,7 +175,8 @@ def run(readme, group, timeout, show):
                             (command, actual, "\n".join(expected)))
     for failure in failures:
         print(failure, file=sys.stderr)
-    print("%d commands of 'console %s' run, %d differ" % (len(steps), group, len(failures)))
+    what = "%s for %s" % (os.path.basename(readme), group) if package_text else "'console %s'" % group
+    print("%d commands of %s run, %d differ" % (len(steps), what, len(failures)))
     return 1 if failures else 0
 
 
@@ -142,8 +186,10 @@ def main():
     parser.add_argument("group")
     parser.add_argument("--timeout", type=float, default=120)
     parser.add_argument("--show", action="store_true", help="print what every command printed")
+    parser.add_argument("--package-text", action="store_true", help="README is a release package's text")
+    parser.add_argument("--setup", help="a bash file run first in the session")
     args = parser.parse_args()
-    sys.exit(run(args.readme, args.group, args.timeout, args.show))
+    sys.exit(run(args.readme, args.group, args.timeout, args.show, args.package_text, args.setup))
 
 
 if __name__ == "__main__":
