@@ -340,8 +340,10 @@ bool ApplyPanelState(std::string_view text, SimulatedPanel& panel, std::string& 
     }
     try {
         for (const auto& [key, value] : Expect(state, &Json::is_object, "an object", "").items()) {
+            // A named copy for the lambda: clang before 16 cannot capture a structured binding.
+            const std::string& name = key;
             const auto section = std::find_if(std::begin(kSections), std::end(kSections),
-                                              [&key](const Section& s) { return key == s.name; });
+                                              [&name](const Section& s) { return name == s.name; });
             if (section == std::end(kSections)) {
                 Refuse("/" + key,
                        "not a section of a panel state (description, values, absent, "
