@@ -9,6 +9,7 @@
 namespace certkeep {
 namespace {
 
+constexpr std::string_view kMinutes = "%d min";
 constexpr std::string_view kSeconds = "%d s";
 constexpr std::string_view kMilliseconds = "%d ms";
 
@@ -25,11 +26,17 @@ std::chrono::milliseconds shortenedBy(const char* variable, std::chrono::millise
 
 CallLimits callLimits() {
     return {shortenedBy(kTestConnectLimitVariable, kDefaultCallLimits.connect),
-            shortenedBy(kTestSilenceLimitVariable, kDefaultCallLimits.silence)};
+            shortenedBy(kTestSilenceLimitVariable, kDefaultCallLimits.silence),
+            shortenedBy(kTestExchangeLimitVariable, kDefaultCallLimits.exchange)};
+}
+
+std::chrono::milliseconds exchangeLimit(std::chrono::milliseconds callLimit, const CallLimits& limits) {
+    return callLimit.count() > 0 ? std::min(callLimit, limits.exchange) : limits.exchange;
 }
 
 std::string describeLimit(std::chrono::milliseconds limit) {
     const std::int64_t count = limit.count();
+    if (count % 60000 == 0 && count > 60000) return formatMessage(kMinutes, {count / 60000});
     return count % 1000 == 0 ? formatMessage(kSeconds, {count / 1000}) : formatMessage(kMilliseconds, {count});
 }
 

@@ -50,7 +50,9 @@ bool checkCertStatus(const std::string& certFile, AgentState& state) {
         return false;
     }
     state.change([](AgentFields& f) { f.QS_server_status_var = true; });
-    const auto response = decodeRecord<CertCheckResponse>(answer->body);
+    // A body cut short is reported with its cause in place of the decoding error.
+    const auto response = answer->bodyError ? Expected<CertCheckResponse>(*answer->bodyError)
+                                            : decodeRecord<CertCheckResponse>(answer->body);
     if (!response) {
         logPrintf(kFailedParseResponse, {answer->describe(), answer->body, response.error()});
         return false;

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "CertStatus.hpp"
 #include "DaemonLock.hpp"
 #include "Log.hpp"
 #include "Monitor.hpp"
@@ -12,11 +13,30 @@ namespace certkeep {
 namespace {
 
 constexpr std::string_view kStartedMonitoring = "Started monitoring certificates...";
+constexpr std::string_view kMatchesNoKind =
+    "Monitored path %q matches no certificate kind and is never checked: a monitored file's name must contain %s";
 
 std::string bracketedList(const std::vector<std::string>& items) {
     std::string text = "[";
     for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : " ") + items[i];
     return text + "]";
+}
+
+// The fragments that make a path a certificate kind, for the operator.
+std::string kindFragments() {
+    std::string text;
+    for (std::size_t i = 0; i < kCertKinds.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == kCertKinds.size() ? " or " : ", ") + std::string(kCertKinds[i].fragment);
+    }
+    return text;
+}
+
+// A path without any kind's fragment is silently skipped by every pass, which
+// an operator would not guess from the status file alone.
+void reportPathsOfNoKind(const std::vector<std::string>& monitoredCerts) {
+    for (const auto& path : monitoredCerts) {
+        if (certKindOf(path) == nullptr) logPrintf(kMatchesNoKind, {path, kindFragments()});
+    }
 }
 
 // Passes until the quit signal; the first one at once.
@@ -34,6 +54,7 @@ void runDaemon(const std::vector<std::string>& monitoredCerts, const std::string
     holdDaemonLock();
     platform::adoptOrphanedTrees();  // before the first tunnel starts
     logPrintln({kStartedMonitoring, bracketedList(monitoredCerts), stunnel});
+    reportPathsOfNoKind(monitoredCerts);
     platform::prepareTerminationSignals();  // before any thread starts
 
     AgentState& state = agentState();

@@ -11,8 +11,8 @@ namespace certkeep {
 namespace {
 
 constexpr std::string_view kRequestFormat =
-    "POST /api/AppCert/EnrollCert HTTP/1.1\r\nHost: %s\r\nContent-Type: application/json\r\nConnection: close\r\n"
-    "Content-Length: %d\r\n\r\n%s";
+    "POST /api/AppCert/EnrollCert HTTP/1.1\r\nHost: %s\r\nContent-Type: application/json\r\n"
+    "Accept-Encoding: identity\r\nConnection: close\r\nContent-Length: %d\r\n\r\n%s";
 constexpr std::string_view kCertificateMarker = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kLineTooLong = "line longer than %d bytes";
 constexpr std::string_view kOutputTooLong = "output longer than %d bytes";
@@ -21,6 +21,12 @@ bool isIpAddress(const std::string& host) {
     ASN1_OCTET_STRING* address = a2i_IPADDRESS(host.c_str());
     ASN1_OCTET_STRING_free(address);
     return address != nullptr;
+}
+
+// An IPv6 address as URLs write it, [::1], without its brackets.
+std::string withoutBrackets(const std::string& host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+    return host;
 }
 
 }  // namespace
@@ -32,15 +38,22 @@ std::vector<std::string> opensslArguments(const EngineClientSettings& s) {
         "engine",   "-engine",  s.engine,   "-ignore_critical", "-verify",
         "2",
     };
-    // An address is matched against the certificate's IP entries, a name against its DNS names.
-    const bool address = isIpAddress(s.host);
-    args.insert(args.end(), {address ? "-verify_ip" : "-verify_hostname", s.host, "-verify_return_error"});
+    // An address (an IPv6 one with or without brackets) is matched against the
+    // certificate's IP entries, a name against its DNS names; -connect keeps
+    // the brackets, which tell the address from the port.
+    const std::string bare = withoutBrackets(s.host);
+    const bool address = isIpAddress(bare);
+    args.insert(args.end(),
+                {address ? "-verify_ip" : "-verify_hostname", address ? bare : s.host, "-verify_return_error"});
     // The server name goes out (SNI) for every name, so that a server with
     // several names presents the right certificate; never for an address.
     if (!address && !s.host.empty()) {
         args.emplace_back("-servername");
         args.push_back(s.host);
     }
+    // A server that asks for the client certificate only for the enrol path
+    // does so after a TLS 1.3 handshake.
+    args.emplace_back("-enable_pha");
     return args;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "CallLimits.hpp"
 #include "Format.hpp"
 #include "platform/Environment.hpp"
 #include "platform/RegularFile.hpp"
@@ -214,9 +215,16 @@ Expected<std::vector<EnvEntry>> parseEnvText(std::string_view text, const EnvLoo
 void loadEnvFile(const std::filesystem::path& path) {
     const Expected<std::string> text = platform::readRegularFile(path, kMaxEnvFileSize);
     if (!text) return;
-    const auto entries = parseEnvText(*text, platform::lookupEnv);
+    auto entries = parseEnvText(*text, platform::lookupEnv);
     if (!entries) return;
-    for (const auto& entry : *entries) platform::setEnvUnlessSet(entry.name, entry.value);
+    std::vector<std::pair<std::string, std::string>> settings;
+    settings.reserve(entries->size());
+    for (auto& entry : *entries) {
+        // A test rig's file copied onto a device must not change its limits.
+        if (entry.name.starts_with(kTestVariablePrefix)) continue;
+        settings.emplace_back(std::move(entry.name), std::move(entry.value));
+    }
+    platform::setEnvAllUnlessSet(settings);
 }
 
 }  // namespace certkeep

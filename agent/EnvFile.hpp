@@ -38,6 +38,8 @@ Expected<std::vector<EnvEntry>> parseEnvText(std::string_view text, const EnvLoo
 // variable is already set. A missing, unreadable or malformed file changes
 // nothing and reports nothing; so does anything but a regular file (a device
 // or a pipe is not read at all) and a file larger than kMaxEnvFileSize.
+// Variables named CERTKEEP_TEST_* are skipped: they count only when set in the
+// process environment itself. Any file within the cap loads in linear time.
 void loadEnvFile(const std::filesystem::path& path);
 
 }  // namespace certkeep

@@ -100,6 +100,8 @@ void handleGenIdevId(const std::string& csrFileName) {
     if (!csr) fatalf(kFailedReadCsr, {csr.error()});
     const auto answer = callServer(ServerCall::GenIdevIdCert, encodeCompact(GenIdevIdRequest{*csr}));
     if (!answer) fatalf(kFailedGenIdevId, {answer.error()});
+    // A body cut short (a limit, a broken connection) is no answer.
+    if (answer->bodyError) fatalf(kFailedGenIdevId, {*answer->bodyError});
     // Whatever the status: an answer that holds a certificate is printed, one
     // without (not decoded, or the field empty) fails, so that nothing empty
     // is taken for a certificate.
@@ -121,6 +123,8 @@ void handleAuthDevice(const std::string& authFileName) {
     const auto answer =
         callServer(ServerCall::AuthenticateDevice, encodeCompact(AuthDeviceRequest{commonName, *content}));
     if (!answer) fatalf(kFailedAuthenticate, {answer.error()});
+    // Part of an answer is not the server's answer.
+    if (answer->bodyError) fatalf(kFailedAuthenticate, {*answer->bodyError});
     printResult({kAuthResponseLabel, answer->body});
 }
 

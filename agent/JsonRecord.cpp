@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "Format.hpp"
+
 namespace certkeep::json_detail {
 
 bool keysMatch(std::string_view a, std::string_view b) {
@@ -28,7 +30,39 @@ Error typeMismatch(std::string_view record, std::string_view key, const Json& va
                  std::string(key) + " of type " + std::string(wanted));
 }
 
+namespace {
+
+constexpr std::string_view kTooDeep = "json: malformed: arrays and objects nested deeper than %d levels";
+
+// The deepest nesting of arrays and objects, counted without parsing (brackets
+// inside strings do not count), so that a deep answer is refused before the
+// parser builds it; stops counting beyond kMaxJsonDepth.
+bool nestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Expected<Json> parse(std::string_view text) {
+    if (nestsTooDeep(text)) return makeError(kTooDeep, {kMaxJsonDepth});
     try {
         return Json::parse(text);
     } catch (const Json::exception& failure) {

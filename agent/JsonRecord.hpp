@@ -25,6 +25,11 @@ struct FieldRef {
     std::variant<std::string R::*, std::int64_t R::*, bool R::*> member;
 };
 
+// Far above any real record (a list of flat records nests two levels): a
+// deeper answer is malformed, so that a few megabytes of brackets cannot take
+// hundreds of megabytes to decode.
+inline constexpr int kMaxJsonDepth = 64;
+
 namespace json_detail {
 
 bool keysMatch(std::string_view a, std::string_view b);

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kHttpPrefix = "HTTP/";
 constexpr std::string_view kTransferEncoding = "transfer-encoding";
 constexpr std::string_view kChunked = "chunked";
+constexpr std::string_view kContentEncoding = "content-encoding";
 constexpr std::string_view kBadChunkSize = "malformed chunked encoding: chunk size line %q";
 constexpr std::string_view kChunkWithoutLineEnd =
     "malformed chunked encoding: chunk of %d bytes not followed by a line end";
@@ -76,6 +77,7 @@ RawAnswer splitRawAnswer(std::string_view output) {
         const std::size_t space = statusLine->find(' ');
         const std::string status(space == std::string_view::npos ? std::string_view() : statusLine->substr(space + 1));
         bool chunked = false;
+        std::string contentEncoding;
         while (true) {
             const auto line = takeLine(rest);
             if (!line) return answer;  // the headers never ended: no answer to speak of
@@ -84,10 +86,14 @@ RawAnswer splitRawAnswer(std::string_view output) {
             if (colon != std::string_view::npos &&
                 equalIgnoringCase(trimmed(line->substr(0, colon)), kTransferEncoding)) {
                 chunked = endsWithChunked(line->substr(colon + 1));
+            } else if (colon != std::string_view::npos &&
+                       equalIgnoringCase(trimmed(line->substr(0, colon)), kContentEncoding)) {
+                contentEncoding = trimmed(line->substr(colon + 1));
             }
         }
         answer.status = status;
         answer.chunked = chunked;
+        answer.contentEncoding = std::move(contentEncoding);
         answer.head = output.substr(0, output.size() - rest.size());
         answer.body = rest;
         if (!status.starts_with('1')) break;  // informational answers are followed by the final one

@@ -1,8 +1,8 @@
 #pragma once
 // The HTTP answer as the openssl client shows it on its standard output:
 // status line, header lines, an empty line and the body, exactly as the
-// server sent them. Used by the engine enrolment to find the status and to
-// join a body that the server sent in chunks.
+// server sent them. Used by the engine enrolment to find the status, to
+// join a body that the server sent in chunks and to learn its content coding.
 
 #include <string>
 #include <string_view>
@@ -12,10 +12,11 @@
 namespace certkeep {
 
 struct RawAnswer {
-    std::string status;     // code and reason of the final answer, such as "200 OK"; empty without headers
-    bool chunked = false;   // its headers say Transfer-Encoding: chunked
-    std::string_view head;  // everything up to and including the empty line after the headers
-    std::string_view body;  // the rest; the whole output when no complete header block starts it
+    std::string status;           // code and reason of the final answer, such as "200 OK"; empty without headers
+    bool chunked = false;         // its headers say Transfer-Encoding: chunked
+    std::string contentEncoding;  // the value of its Content-Encoding header, empty without one
+    std::string_view head;        // everything up to and including the empty line after the headers
+    std::string_view body;        // the rest; the whole output when no complete header block starts it
 };
 
 // Splits the output; informational (1xx) answers before the final one belong to the head.

@@ -1,7 +1,10 @@
 #include "ServerClient.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -30,7 +33,7 @@ using std::chrono::milliseconds;
 constexpr std::array kCalls{
     CallRow{ServerCall::GenIdevIdCert, "POST", "Post", "/api/AuthDevice/GenIdevIdCert", milliseconds(0), true},
     CallRow{ServerCall::AuthenticateDevice, "POST", "Post", "/api/AuthDevice", milliseconds(0), true},
-    CallRow{ServerCall::DeviceList, "GET", "Get", "/api/AuthDevice", milliseconds(10000), false},
+    CallRow{ServerCall::DeviceList, "GET", "Get", "/api/AuthDevice", milliseconds(0), false},
     CallRow{ServerCall::GetCerts, "POST", "Post", "/api/AppCert/GetCerts", milliseconds(10000), true},
     CallRow{ServerCall::EnrollCert, "POST", "Post", "/api/AppCert/EnrollCert", milliseconds(0), true},
     CallRow{ServerCall::CheckActiveStatus, "POST", "Post", "/api/AppCert/CheckActiveStatus", milliseconds(5000), true},
@@ -38,9 +41,13 @@ constexpr std::array kCalls{
 
 constexpr std::string_view kCallFailed = "%s %q: %s";
 constexpr std::string_view kBodyTooLarge = "answer body larger than %d bytes";
+constexpr std::string_view kUnknownCoding = "answer in the content coding %q, which this client cannot decode (%s)";
+constexpr std::string_view kVerifiedAgainst = "%s (verified against %s)";
 constexpr std::string_view kSilentFor = "nothing received for %s";
 constexpr std::string_view kNoCertificate = "answer with status %s holds no certificate";
 constexpr std::string_view kNoCertificateNoStatus = "answer without a status line holds no certificate";
+constexpr std::string_view kSettingMissing =
+    "%s is not set: it is read from the environment or from .env in the working folder %s";
 constexpr std::string_view kGetCertsBody = "{}";
 constexpr std::string_view kFailedToCallGetCerts = "failed to call GetCerts: %w";
 constexpr std::string_view kFailedToReadGetCerts = "failed to read GetCerts response: %w";
@@ -121,8 +128,35 @@ std::string ServerAnswer::describe() const {
     return text;
 }
 
+std::string ServerAnswer::header(std::string_view name) const {
+    for (const auto& line : headers) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || colon != name.size()) continue;
+        if (!std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            continue;
+        }
+        std::size_t start = colon + 1;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+        return line.substr(start);
+    }
+    return std::string();
+}
+
+MaybeError missingServerSetting() {
+    for (const char* name : {kServerHostVariable, kServerPortVariable}) {
+        if (!platform::getEnv(name).empty()) continue;
+        std::error_code unknown;
+        const std::filesystem::path folder = std::filesystem::current_path(unknown);
+        return makeError(kSettingMissing, {name, unknown ? std::string("(unknown)") : folder.string()});
+    }
+    return std::nullopt;
+}
+
 std::string serverUrl(std::string_view path) {
-    return "https://" + platform::getEnv("SERVER_HOST") + ":" + platform::getEnv("SERVER_PORT") + std::string(path);
+    return "https://" + platform::getEnv(kServerHostVariable) + ":" + platform::getEnv(kServerPortVariable) +
+           std::string(path);
 }
 
 Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const ClientIdentity* identity) {
@@ -132,6 +166,7 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     const std::string requestBody(body);
 
     const auto failed = [&](std::string_view detail) { return makeError(kCallFailed, {row.methodTitle, url, detail}); };
+    if (auto missing = missingServerSetting()) return failed(missing->message());
     const auto anchors = currentTrustStore();
     if (!anchors) return failed(anchors.error().message());
     const TlsSetup tls{anchors->get(), identity};
@@ -158,7 +193,10 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(row.timeLimit.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(exchangeLimit(row.timeLimit, limits).count()));
+    // Every coding libcurl can decode is offered and decoded; the size cap
+    // counts the decoded body.
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, watchSilence);
@@ -186,8 +224,14 @@ Expected<ServerAnswer> callServer(ServerCall call, std::string_view body, const 
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK) return std::move(exchange.answer);
     if (exchange.bodyTooLarge) return failed(formatMessage(kBodyTooLarge, {kMaxAnswerBody}));
-    Error failure = watch.silent ? failed(formatMessage(kSilentFor, {describeLimit(limits.silence)}))
-                                 : failed(errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(result));
+    std::string detail = errorText[0] != '\0' ? errorText.data() : curl_easy_strerror(result);
+    if (watch.silent) detail = formatMessage(kSilentFor, {describeLimit(limits.silence)});
+    if (result == CURLE_BAD_CONTENT_ENCODING) {
+        detail = formatMessage(kUnknownCoding, {exchange.answer.header("Content-Encoding"), detail});
+    }
+    if (result == CURLE_PEER_FAILED_VERIFICATION)
+        detail = formatMessage(kVerifiedAgainst, {detail, describeTrustAnchors()});
+    Error failure = failed(detail);
     if (!exchange.headersComplete) return failure;
     exchange.answer.bodyError = std::move(failure);
     return std::move(exchange.answer);

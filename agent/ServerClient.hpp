@@ -42,15 +42,28 @@ struct ServerAnswer {
 
     // The status line and headers as text, for diagnostics.
     std::string describe() const;
+    // The value of the first header of that name (any letter case), empty without one.
+    std::string header(std::string_view name) const;
 };
+
+inline constexpr const char* kServerHostVariable = "SERVER_HOST";
+inline constexpr const char* kServerPortVariable = "SERVER_PORT";
+
+// An error naming SERVER_HOST or SERVER_PORT when it is empty or unset, and
+// where it is read from (the working folder's .env, which is not where the
+// operator may think: a scheduled task starts in the system folder). No call
+// is made without both.
+MaybeError missingServerSetting();
 
 // "https://" SERVER_HOST ":" SERVER_PORT path
 std::string serverUrl(std::string_view path);
 
-// Makes one call. The error is a transport failure (name resolution, refused
-// connection, TLS failure, time limit) before the answer's headers arrived, or
-// an answer body longer than kMaxAnswerBody (AnswerHeaders.hpp) whenever it
-// is met. A failure after the headers is kept in the answer's bodyError.
+// Makes one call. The error is a missing server setting, a transport failure
+// (name resolution, refused connection, TLS failure (a failed server check
+// names the trust anchors used), time limit, content coding it cannot decode)
+// before the answer's headers arrived, or
+// an answer body longer than kMaxAnswerBody (AnswerHeaders.hpp, counted
+// after decoding) whenever it is met. A failure after the headers is kept in the answer's bodyError.
 Expected<ServerAnswer> callServer(ServerCall call, std::string_view body = {},
                                   const ClientIdentity* identity = nullptr);
 

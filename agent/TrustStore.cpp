@@ -79,7 +79,20 @@ Expected<TrustStore> load(const Locations& places) {
     return store;
 }
 
+constexpr std::string_view kTrustFile = "the trust file %s (SSL_CERT_FILE)";
+constexpr std::string_view kTrustFolder = "the trust folder %s (SSL_CERT_DIR)";
+constexpr std::string_view kSystemStore = "the system store";
+
 }  // namespace
+
+std::string describeTrustAnchors() {
+    const std::string file = platform::getEnv("SSL_CERT_FILE");
+    const std::string directory = platform::getEnv("SSL_CERT_DIR");
+    if (file.empty() && directory.empty()) return std::string(kSystemStore);
+    std::string text = file.empty() ? std::string() : formatMessage(kTrustFile, {file});
+    if (!directory.empty()) text += (text.empty() ? "" : " and ") + formatMessage(kTrustFolder, {directory});
+    return text;
+}
 
 Expected<TrustStore> currentTrustStore() {
     static std::mutex lock;

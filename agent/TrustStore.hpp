@@ -7,6 +7,7 @@
 // when they name other places or the file has changed since.
 
 #include <memory>
+#include <string>
 
 #include <openssl/x509_vfy.h>
 
@@ -22,5 +23,10 @@ using TrustStore = std::unique_ptr<X509_STORE, TrustStoreFree>;
 // A reference of the caller's own to the current anchors; an error when the
 // file or directory cannot be loaded. Safe to call from several threads.
 Expected<TrustStore> currentTrustStore();
+
+// Where the anchors come from now, for a failed server check: "the trust file
+// F (SSL_CERT_FILE)", "the trust folder D (SSL_CERT_DIR)", both, or "the
+// system store".
+std::string describeTrustAnchors();
 
 }  // namespace certkeep

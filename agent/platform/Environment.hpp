@@ -4,6 +4,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace certkeep::platform {
 
@@ -19,5 +21,11 @@ void setEnvUnlessSet(const std::string& name, const std::string& value);
 
 // The local calendar time, taken in a thread-safe way on each platform.
 std::tm localTimeNow();
+
+// setEnvUnlessSet for each entry in order (of two entries with one name the
+// first counts), in time linear in the count: setting them one by one costs
+// the square of the count on POSIX systems, where every set searches the
+// whole environment.
+void setEnvAllUnlessSet(const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace certkeep::platform

@@ -1,6 +1,11 @@
 #include "platform/Environment.hpp"
 
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+extern char** environ;
 
 namespace certkeep::platform {
 
@@ -19,6 +24,33 @@ std::tm localTimeNow() {
     std::tm local{};
     localtime_r(&now, &local);
     return local;
+}
+
+void setEnvAllUnlessSet(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::unordered_set<std::string_view> names;
+    std::size_t count = 0;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry, ++count) {
+        const std::string_view text(*entry);
+        names.insert(text.substr(0, text.find('=')));
+    }
+    std::vector<char*> added;
+    for (const auto& [name, value] : entries) {
+        if (!names.insert(name).second) continue;
+        const std::string text = name + "=" + value;
+        added.push_back(::strdup(text.c_str()));
+    }
+    if (added.empty()) return;
+    // One new table for all of them. Like the strings, it stays for the rest
+    // of the process (setenv copies it before it grows it).
+    auto** table = static_cast<char**>(std::malloc((count + added.size() + 1) * sizeof(char*)));
+    if (table == nullptr) {
+        for (char* text : added) std::free(text);
+        return;
+    }
+    if (count > 0) std::memcpy(table, environ, count * sizeof(char*));
+    std::memcpy(table + count, added.data(), added.size() * sizeof(char*));
+    table[count + added.size()] = nullptr;
+    environ = table;
 }
 
 }  // namespace certkeep::platform

@@ -31,4 +31,8 @@ std::tm localTimeNow() {
     return local;
 }
 
+void setEnvAllUnlessSet(const std::vector<std::pair<std::string, std::string>>& entries) {
+    for (const auto& [name, value] : entries) setEnvUnlessSet(name, value);
+}
+
 }  // namespace certkeep::platform

@@ -28,6 +28,10 @@ extern char** environ;
 namespace certkeep::platform {
 namespace {
 
+constexpr std::string_view kEnvironmentTooLarge =
+    "the environment or the arguments are larger than the system allows: one string may hold at most 131072 "
+    "bytes; look for a long value in the environment or in .env";
+
 Error systemError(std::string_view operation, int code) {
     return makeError("%s: %s", {operation, std::strerror(code)});
 }
@@ -369,6 +373,12 @@ MaybeError Process::start() {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
             forgetStarted(pid);
+        }
+        // Linux refuses a program whose environment holds one string over 128 KiB
+        // (a long value in .env does it): the program is not to blame.
+        if (failure == E2BIG) {
+            return abandon(
+                makeError("fork/exec %s: %s (%s)", {program_, std::strerror(failure), kEnvironmentTooLarge}));
         }
         return abandon(makeError("fork/exec %s: %s", {program_, std::strerror(failure)}));
     }

@@ -37,6 +37,18 @@ TEST(CallLimits, ShippedDefaultsAreThirtyAndSixtySecondsAndTestsMayOnlyShortenTh
     EXPECT_EQ(describeLimit(callLimits().connect), "700 ms");
 }
 
+TEST(CallLimits, EveryExchangeEndsWithinFiveMinutesOrItsOwnShorterLimit) {
+    testing::ScopedEnv noExchange(kTestExchangeLimitVariable, nullptr);
+    const CallLimits limits = callLimits();
+    EXPECT_EQ(limits.exchange, milliseconds(300000));
+    EXPECT_EQ(describeLimit(limits.exchange), "5 min");
+    EXPECT_EQ(exchangeLimit(milliseconds(0), limits), milliseconds(300000));
+    EXPECT_EQ(exchangeLimit(milliseconds(5000), limits), milliseconds(5000));
+    testing::ScopedEnv shorter(kTestExchangeLimitVariable, "2000");
+    EXPECT_EQ(exchangeLimit(milliseconds(5000), callLimits()), milliseconds(2000));
+    EXPECT_EQ(describeLimit(callLimits().exchange), "2 s");
+}
+
 TEST(SilenceTimer, FiresOnlyAfterTheLimitPassesWithNothingHeard) {
     std::atomic<int> fired{0};
     SilenceTimer timer(milliseconds(1000), [&] { ++fired; });

@@ -34,6 +34,12 @@ CertServer::CertServer() {
 #endif
 }
 
+int CertServer::ipv6Port() const {
+    std::error_code absent;
+    if (!std::filesystem::exists(dir_ / "port6", absent)) return 0;
+    return std::stoi(readFile(dir_ / "port6"));
+}
+
 void CertServer::setAnswers(const nlohmann::json& answers) {
     const auto target = dir_ / "answers.json";
     writeFile(target.string() + ".tmp", answers.dump());

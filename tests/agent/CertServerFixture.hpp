@@ -21,6 +21,8 @@ public:
     CertServer();
 
     int port() const { return port_; }
+    // The port of the same calls on [::1]; 0 where the machine has no IPv6 loopback.
+    int ipv6Port() const;
     std::filesystem::path pkiFile(const std::string& name) const { return dir_ / "pki" / name; }
 
     // Replaces the configured answers, keyed "METHOD /path".

@@ -215,6 +215,68 @@ TEST_F(Certkeep, AServerThatGoesQuietIsGivenUp) {
         << messages[0];
 }
 
+// A body that stops part-way is a failure naming its cause, never an answer.
+TEST_F(Certkeep, AnAnswerCutShortOrDrippingFailsNamingItsLimit) {
+    const std::string url = "https://127.0.0.1:" + std::to_string(server().port());
+    const std::string csr = file("a.csr", "csr").string();
+    const std::string device = file("dev.crt", pki("device.pem")).string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        json answers;
+        std::map<std::string, std::optional<std::string>> env;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"auth, body cut",
+         {"-auth", device},
+         {{"POST /api/AuthDevice", {{"body", "half"}, {"content_length", 100}}}},
+         {},
+         "Failed to authenticate device: Post \"" + url + "/api/AuthDevice\": "},
+        {"genIdevId, silent after the headers",
+         {"-genIdevId", csr},
+         {{"POST /api/AuthDevice/GenIdevIdCert", {{"body", "{}"}, {"content_length", 100}}}},
+         {},
+         "Failed to generate IDevId certificate: Post \"" + url + "/api/AuthDevice/GenIdevIdCert\": "},
+        // One byte every 200 ms never trips the silence limit; the whole exchange is bounded.
+        {"genIdevId, dripping",
+         {"-genIdevId", csr},
+         {{"POST /api/AuthDevice/GenIdevIdCert", {{"body", {{"iDevIdCert", "late"}}}, {"drip_interval", 0.2}}}},
+         {{"CERTKEEP_TEST_EXCHANGE_LIMIT_MS", "1500"}, {"CERTKEEP_TEST_SILENCE_LIMIT_MS", "1000"}},
+         "Failed to generate IDevId certificate: Post \"" + url +
+             "/api/AuthDevice/GenIdevIdCert\": Operation timed out after 15"},
+    };
+    for (const auto& c : cases) {
+        server().setAnswers(c.answers);
+        const auto savedEnv = env_;
+        for (const auto& [name, value] : c.env) env_[name] = value;
+        const ProcessResult result = runCertkeep(c.args);
+        env_ = savedEnv;
+        EXPECT_EQ(result.exitStatus, 1) << c.what << "\n" << result.err;
+        const auto messages = logMessages(result.err);
+        ASSERT_EQ(messages.size(), 1u) << c.what << "\n" << result.err;
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << c.what << "\n" << messages[0];
+        EXPECT_FALSE(testing::contains(result.out, "Auth Device Response:")) << c.what;
+    }
+}
+
+TEST_F(Certkeep, AMissingServerSettingIsNamed) {
+    env_["SERVER_PORT"] = std::nullopt;
+    const ProcessResult result = runCertkeep({"-genIdevId", file("a.csr", "csr").string()});
+    EXPECT_EQ(result.exitStatus, 1);
+    const auto messages = logMessages(result.err);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Failed to generate IDevId certificate: Post \"https://127.0.0.1:/api/AuthDevice/"
+                                "GenIdevIdCert\": SERVER_PORT is not set: it is read from the environment or from "
+                                ".env in the working folder ",
+                                0),
+              0u)
+        << messages[0];
+    // The folder as the program saw it (a Windows path under Wine).
+    EXPECT_TRUE(messages[0].ends_with(work_.path().filename().string())) << messages[0];
+    EXPECT_TRUE(server().requests().empty());
+}
+
 TEST_F(Certkeep, WithoutATrustFileTheSystemStoreJudgesTheServer) {
     // The system's store (on Windows the certificate store) does not know the stand-in's test CA.
     env_["SSL_CERT_FILE"] = std::nullopt;

@@ -73,6 +73,22 @@ TEST_F(Daemon, EndsAtOnceWithoutTheHmiRuntime) {
     EXPECT_TRUE(contains(result.err, " HMI PC Runtime is not running. Exiting application...\n")) << result.err;
 }
 
+TEST_F(Daemon, NamesEveryMonitoredPathThatMatchesNoCertificateKindAtStart) {
+    const ProcessResult result =
+        runCertkeep({"-monitoredCerts", "app.pem,/certs/app_cert.pem, sw.pem", "-stunnel", "t.conf"});
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::string fragments =
+        ": a monitored file's name must contain app_cert.pem, "
+        "qTRN52_gateway_default_sw_app_key_cert.pem or "
+        "customer-system-eval-sw_app_key_cert.pem\n";
+    for (const char* path : {"\"app.pem\"", "\" sw.pem\""}) {
+        EXPECT_TRUE(contains(result.err, std::string(" Monitored path ") + path +
+                                             " matches no certificate kind and is never checked" + fragments))
+            << result.err;
+    }
+    EXPECT_FALSE(contains(result.err, "app_cert.pem\" matches")) << result.err;
+}
+
 TEST_F(Daemon, KeepsTheTunnelWhileTheCertificatesAreValidAndKillsItOnTermination) {
     startHmiRuntime();
     // The stand-in server calls certificates of its application CA valid.

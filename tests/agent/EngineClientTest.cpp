@@ -16,7 +16,7 @@ TEST(EngineClient, ArgumentsInOrderWithServerVerification) {
         "s_client", "-quiet", "-ign_eof", "-connect", "10.1.2.3:8443",    "-cert",   "dev.crt", "-key", "slot_0-id_1",
         "-keyform", "engine", "-engine",  "pkcs11",   "-ignore_critical", "-verify", "2"};
     auto expected = fixed;
-    expected.insert(expected.end(), {"-verify_ip", "10.1.2.3", "-verify_return_error"});
+    expected.insert(expected.end(), {"-verify_ip", "10.1.2.3", "-verify_return_error", "-enable_pha"});
     EXPECT_EQ(opensslArguments({"10.1.2.3", "8443", "dev.crt", "slot_0-id_1", "pkcs11"}), expected);
 
     // A name is verified and also sent (SNI); an address is never sent as a name.
@@ -24,9 +24,14 @@ TEST(EngineClient, ArgumentsInOrderWithServerVerification) {
     EXPECT_EQ(byName[4], "certs.example:443");
     EXPECT_EQ(std::vector<std::string>(byName.begin() + 16, byName.end()),
               (std::vector<std::string>{"-verify_hostname", "certs.example", "-verify_return_error", "-servername",
-                                        "certs.example"}));
+                                        "certs.example", "-enable_pha"}));
     auto byIpv6 = opensslArguments({"::1", "443", "dev.crt", "slot_0-id_1", "pkcs11"});
     EXPECT_EQ(std::count(byIpv6.begin(), byIpv6.end(), "-servername"), 0);
+    // The URL form of an IPv6 address: brackets to connect, the bare address to verify.
+    auto bracketed = opensslArguments({"[::1]", "8443", "dev.crt", "slot_0-id_1", "pkcs11"});
+    EXPECT_EQ(bracketed[4], "[::1]:8443");
+    EXPECT_EQ(std::vector<std::string>(bracketed.begin() + 16, bracketed.end()),
+              (std::vector<std::string>{"-verify_ip", "::1", "-verify_return_error", "-enable_pha"}));
 }
 
 TEST(EngineClient, RequestCarriesTheHostWithoutPortAndTheBodyLength) {
@@ -34,7 +39,7 @@ TEST(EngineClient, RequestCarriesTheHostWithoutPortAndTheBodyLength) {
     ASSERT_EQ(body.size(), 120u);
     EXPECT_EQ(enrollRequestText("10.1.2.3", body),
               "POST /api/AppCert/EnrollCert HTTP/1.1\r\nHost: 10.1.2.3\r\nContent-Type: application/json\r\n"
-              "Connection: close\r\nContent-Length: 120\r\n\r\n" +
+              "Accept-Encoding: identity\r\nConnection: close\r\nContent-Length: 120\r\n\r\n" +
                   body);
 }
 

@@ -192,6 +192,116 @@ TEST_F(Enrollment, EngineFailuresAreFatal) {
     }
 }
 
+TEST_F(Enrollment, BothVariantsGiveTheClientCertificateWhenAskedAfterTheHandshake) {
+    // As a server that protects only the enrol path asks: after a TLS 1.3 handshake.
+    server().setAnswers({{"client_certificate_after_handshake", true}});
+    for (const std::string engine : {"", "certkeep-file-key"}) {
+        server().clearRequests();
+        const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"), engine);
+        EXPECT_EQ(result.exitStatus, 0) << engine << "\n" << result.err;
+        EXPECT_EQ(result.out.rfind("-----BEGIN CERTIFICATE-----\n", 0), 0u) << engine << "\n" << result.err;
+        receivedEnrolment();
+    }
+}
+
+TEST_F(Enrollment, BothVariantsReachAServerByItsIpv6Address) {
+    if (server().ipv6Port() == 0) GTEST_SKIP() << "skipped: this machine has no IPv6 loopback (::1)";
+    env_["SERVER_HOST"] = "[::1]";
+    env_["SERVER_PORT"] = std::to_string(server().ipv6Port());
+    for (const std::string engine : {"", "certkeep-file-key"}) {
+        server().clearRequests();
+        const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"), engine);
+        EXPECT_EQ(result.exitStatus, 0) << engine << "\n" << result.err;
+        const json request = receivedEnrolment();
+        EXPECT_EQ(request["server_name"], nullptr) << engine;  // an address is never sent as a name
+    }
+}
+
+TEST_F(Enrollment, BothVariantsDecodeCompressedAnswersWithinTheCap) {
+    const json issued = {{"objId", "7"}, {"appCert", "-----BEGIN CERTIFICATE-----\nAB\n"}};
+    struct Case {
+        const char* what;
+        json answer;
+        std::string message;  // empty: enrolled
+    };
+    const Case cases[] = {
+        {"gzip", {{"content_encoding", "gzip"}}, ""},
+        {"deflate", {{"content_encoding", "deflate"}}, ""},
+        {"gzip in chunks", {{"content_encoding", "gzip"}, {"chunk_size", 5}}, ""},
+        {"a compression bomb", {{"content_encoding", "gzip"}, {"pad_to", 16 << 20}}, "larger than 4194304 bytes"},
+        {"an unknown coding",
+         {{"content_encoding", "x-squeeze"}},
+         "answer in the content coding \"x-squeeze\", which this client cannot decode"},
+    };
+    for (const std::string engine : {"", "certkeep-file-key"}) {
+        for (const auto& c : cases) {
+            json reply = c.answer;
+            reply["body"] = issued;
+            server().setAnswers({{kEnroll, reply}});
+            server().clearRequests();
+            const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"), engine);
+            const std::string what = std::string(c.what) + (engine.empty() ? ", direct" : ", engine");
+            if (c.message.empty()) {
+                EXPECT_EQ(result.exitStatus, 0) << what << "\n" << result.err;
+                EXPECT_EQ(result.out, "-----BEGIN CERTIFICATE-----\nAB\n\n") << what;
+            } else {
+                EXPECT_EQ(result.exitStatus, 1) << what;
+                EXPECT_TRUE(contains(result.err, c.message)) << what << "\n" << result.err;
+                EXPECT_EQ(result.out, "") << what;
+            }
+        }
+        // The engine variant asks for no coding; the direct one offers what it decodes.
+        const std::string offered = receivedEnrolment()["headers"].value("Accept-Encoding", "");
+        if (engine.empty()) {
+            EXPECT_TRUE(contains(offered, "gzip")) << offered;
+        } else {
+            EXPECT_EQ(offered, "identity");
+        }
+    }
+}
+
+TEST_F(Enrollment, EngineFailuresNameTheirCause) {
+    struct Case {
+        std::string what;
+        std::map<std::string, std::optional<std::string>> env;
+        json answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a refusal names its status",
+         {},
+         {{"status", 403}, {"reason", "Forbidden"}, {"content_type", "text/html"}, {"body", "<html>no</html>"}},
+         " Failed to parse response: : json: "},
+        {"a refusal names its status",
+         {},
+         {{"status", 403}, {"reason", "Forbidden"}, {"content_type", "text/html"}, {"body", "<html>no</html>"}},
+         " (answer with status 403 Forbidden holds no certificate)\n"},
+        {"endless output",
+         {},
+         {{"body", "{}"}, {"pad_to", 6 << 20}},
+         " Failed to run openssl: output longer than 4194304 bytes, ended\n"},
+        {"a server that drips",
+         {{"CERTKEEP_TEST_EXCHANGE_LIMIT_MS", "2000"}},
+         {{"body", {{"appCert", "late"}}}, {"drip_interval", 0.2}},
+         " Failed to run openssl: no complete answer within 2 s, ended\n"},
+        {"no server host",
+         {{"SERVER_HOST", ""}},
+         json(),
+         " Failed to start openssl: SERVER_HOST is not set: it is read from the environment or from .env in the "
+         "working folder "},
+    };
+    for (const auto& c : cases) {
+        server().setAnswers(c.answer.is_null() ? json::object() : json({{kEnroll, c.answer}}));
+        const auto savedEnv = env_;
+        for (const auto& [name, value] : c.env) env_[name] = value;
+        const ProcessResult result = enroll(pkiPath("device.pem"), pkiPath("device.key"), "certkeep-file-key");
+        env_ = savedEnv;
+        EXPECT_EQ(result.exitStatus, 1) << c.what;
+        EXPECT_TRUE(contains(result.err, c.message)) << c.what << "\n" << result.err;
+        EXPECT_EQ(result.out, "") << c.what;
+    }
+}
+
 // The children of a process, from every one of its threads.
 std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> children;

@@ -7,6 +7,7 @@
 
 #include "AgentTest.hpp"
 #include "EnvFile.hpp"
+#include "platform/Process.hpp"
 
 namespace certkeep {
 namespace {
@@ -96,10 +97,27 @@ TEST(EnvFile, ExpandedValuesAreBoundedTogether) {
     }
 }
 
+// A value longer than one environment string may be is taken, but a program
+// started with it fails naming the environment, not the program.
+TEST(EnvFile, AProgramThatAValueTooLongForTheSystemStopsNamesTheEnvironment) {
+    EXPECT_EXIT(
+        {
+            setenv("CERTKEEP_T_LONG", std::string(200 * 1024, 'v').c_str(), 1);
+            platform::Process child("true", {});
+            const MaybeError failure = child.start();
+            std::fputs(failure ? failure->message().c_str() : "started", stderr);
+            std::_Exit(failure ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "fork/exec true: Argument list too long \\(the environment or the arguments are larger than the system "
+        "allows: one string may hold at most 131072 bytes; look for a long value in the environment or in .env\\)");
+}
+
 class EnvFileLoad : public testing::AgentTest {
 protected:
     void TearDown() override {
-        for (const char* name : {"CERTKEEP_T_SET", "CERTKEEP_T_NEW", "CERTKEEP_T_EMPTY", "CERTKEEP_T_BAD"}) {
+        for (const char* name : {"CERTKEEP_T_SET", "CERTKEEP_T_NEW", "CERTKEEP_T_EMPTY", "CERTKEEP_T_BAD",
+                                 "CERTKEEP_TEST_SILENCE_LIMIT_MS"}) {
             unsetenv(name);
         }
     }
@@ -121,6 +139,34 @@ TEST_F(EnvFileLoad, MissingOrMalformedFilesChangeNothing) {
     loadEnvFile(work_ / ".env");
     loadEnvFile(work_.path());  // a directory cannot be read as a file
     EXPECT_EQ(std::getenv("CERTKEEP_T_BAD"), nullptr);
+}
+
+TEST_F(EnvFileLoad, TestLimitsComeOnlyFromTheProcessEnvironment) {
+    testing::writeFile(work_ / ".env", "CERTKEEP_TEST_SILENCE_LIMIT_MS=1\nCERTKEEP_T_NEW=file\n");
+    loadEnvFile(work_ / ".env");
+    EXPECT_EQ(std::getenv("CERTKEEP_TEST_SILENCE_LIMIT_MS"), nullptr);
+    EXPECT_STREQ(std::getenv("CERTKEEP_T_NEW"), "file");
+}
+
+TEST_F(EnvFileLoad, AFileFullOfEntriesLoadsWholeWithTheFirstOfTwoNamesCounting) {
+    // About 100,000 entries fill the size cap; they are set in a child, so that
+    // this process's environment stays small for the programs later tests start.
+    std::string text = "CERTKEEP_T_SET=file\n";
+    int count = 0;
+    while (text.size() + 20 < kMaxEnvFileSize) text += "V" + std::to_string(count++) + "=x\n";
+    text += "V0=second\n";
+    testing::writeFile(work_ / ".env", text);
+    EXPECT_EXIT(
+        {
+            setenv("CERTKEEP_T_SET", "outside", 1);
+            loadEnvFile(work_ / ".env");
+            const char* last = std::getenv(("V" + std::to_string(count - 1)).c_str());
+            const bool whole = last != nullptr && std::string(last) == "x" && std::string(std::getenv("V0")) == "x" &&
+                               std::string(std::getenv("CERTKEEP_T_SET")) == "outside";
+            setenv("CERTKEEP_T_NEW", "later", 1);  // the environment still takes new variables
+            std::_Exit(whole && std::string(std::getenv("CERTKEEP_T_NEW")) == "later" ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(EnvFileLoad, OnlyARegularFileOfBoundedSizeIsReadAndAnythingElseAtOnceIgnored) {

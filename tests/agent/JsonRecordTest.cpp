@@ -50,5 +50,23 @@ TEST(WireRecords, DecodeRefusesWrongShapes) {
               "json: cannot unmarshal bool into field CertCheckResponse.certStatus of type string");
 }
 
+TEST(WireRecords, DeepNestingIsMalformedButDepthInsideStringsIsNot) {
+    const auto nested = [](int depth, std::string_view inner) {
+        return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    // An extra field nested up to the bound still decodes; one level more does not.
+    EXPECT_TRUE(decodeRecordList<AppCertInfo>("[{\"x\":" + nested(kMaxJsonDepth - 2, "") + "}]").ok());
+    const auto deep = decodeRecordList<AppCertInfo>("[{\"x\":" + nested(kMaxJsonDepth - 1, "") + "}]");
+    ASSERT_FALSE(deep.ok());
+    EXPECT_EQ(deep.error().message(), "json: malformed: arrays and objects nested deeper than 64 levels");
+    // Four megabytes of brackets are refused without being built.
+    EXPECT_FALSE(decodeRecord<CertCheckResponse>(std::string(std::size_t{4} << 20, '[')).ok());
+    // Brackets inside a text, escaped quotes included, are only text.
+    const auto inText = decodeRecord<CertCheckResponse>("{\"certStatus\":\"\\\"" + std::string(100, '[') + "\"}");
+    ASSERT_TRUE(inText.ok()) << inText.error().message();
+    EXPECT_EQ(inText->certStatus, "\"" + std::string(100, '['));
+}
+
 }  // namespace
 }  // namespace certkeep

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
 #include <openssl/pem.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "AgentTest.hpp"
 #include "AnswerHeaders.hpp"
@@ -112,6 +114,74 @@ TEST_F(ServerClient, AnswerBodiesAreCapped) {
               "Get \"" + serverUrl("/api/AuthDevice") + "\": answer body larger than 4194304 bytes");
 }
 
+TEST_F(ServerClient, CompressedAnswersAreDecodedAndCappedAfterDecoding) {
+    if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_LIBZ) == 0) {
+        GTEST_SKIP() << "skipped: this build's libcurl has no zlib and decodes no compressed answers";
+    }
+    const json list = json::array({{{"deviceName", "a"}, {"deviceHasBeenVerified", true}}});
+    struct Case {
+        const char* what;
+        json answer;
+    };
+    const Case cases[] = {
+        {"gzip", {{"content_encoding", "gzip"}}},
+        {"deflate", {{"content_encoding", "deflate"}}},
+        {"deflate without its zlib header", {{"content_encoding", "raw-deflate"}}},
+        {"gzip in chunks", {{"content_encoding", "gzip"}, {"chunk_size", 7}}},
+    };
+    for (const auto& c : cases) {
+        json reply = c.answer;
+        reply["body"] = list;
+        server().setAnswers({{"GET /api/AuthDevice", reply}});
+        auto answer = callServer(ServerCall::DeviceList);
+        ASSERT_TRUE(answer.ok()) << c.what << ": " << answer.error().message();
+        EXPECT_EQ(json::parse(answer->body), list) << c.what;
+    }
+    const auto requests = server().requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_TRUE(testing::contains(requests[0]["headers"].value("Accept-Encoding", ""), "gzip")) << requests[0];
+
+    // 16 MiB of blanks travel as a few kilobytes; decoding stops at the cap.
+    server().setAnswers(
+        {{"GET /api/AuthDevice", {{"body", "[]"}, {"pad_to", 16 << 20}, {"content_encoding", "gzip"}}}});
+    auto bomb = callServer(ServerCall::DeviceList);
+    ASSERT_FALSE(bomb.ok());
+    EXPECT_EQ(bomb.error().message(),
+              "Get \"" + serverUrl("/api/AuthDevice") + "\": answer body larger than 4194304 bytes");
+
+    server().setAnswers({{"GET /api/AuthDevice", {{"body", "[]"}, {"content_encoding", "x-squeeze"}}}});
+    auto unknown = callServer(ServerCall::DeviceList);
+    const std::string named = "answer in the content coding \"x-squeeze\", which this client cannot decode";
+    const std::string message =
+        unknown ? (unknown->bodyError ? unknown->bodyError->message() : "") : unknown.error().message();
+    EXPECT_TRUE(testing::contains(message, named)) << message;
+}
+
+TEST_F(ServerClient, AMissingServerSettingIsNamedWithWhereItIsReadFrom) {
+    for (const char* name : {"SERVER_HOST", "SERVER_PORT"}) {
+        server().exportEnvironment();
+        testing::setEnv(name, "");
+        auto missing = callServer(ServerCall::DeviceList);
+        ASSERT_FALSE(missing.ok()) << name;
+        EXPECT_TRUE(testing::contains(missing.error().message(),
+                                      std::string("\": ") + name +
+                                          " is not set: it is read from the environment or from .env in the "
+                                          "working folder " +
+                                          std::filesystem::current_path().string()))
+            << missing.error().message();
+    }
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(ServerClient, ReachesAServerByItsIpv6Address) {
+    if (server().ipv6Port() == 0) GTEST_SKIP() << "skipped: this machine has no IPv6 loopback (::1)";
+    testing::setEnv("SERVER_HOST", "[::1]");
+    testing::setEnv("SERVER_PORT", std::to_string(server().ipv6Port()));
+    auto list = callServer(ServerCall::DeviceList);
+    ASSERT_TRUE(list.ok()) << list.error().message();
+    EXPECT_EQ(list->statusCode, 200);
+}
+
 TEST_F(ServerClient, DeviceListIsAPlainGet) {
     auto list = callServer(ServerCall::DeviceList);
     ASSERT_TRUE(list.ok()) << list.error().message();
@@ -135,6 +205,16 @@ TEST_F(ServerClient, RefusesServersItCannotTrust) {
     ASSERT_FALSE(wrongName.ok());
     EXPECT_NE(wrongName.error().message().find("'localhost'"), std::string::npos) << wrongName.error().message();
     EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(ServerClient, AFailedServerCheckNamesTheTrustAnchorsUsed) {
+    const std::string other = server().pkiFile("other-ca.pem").string();
+    testing::setEnv("SSL_CERT_FILE", other);
+    auto untrusted = callServer(ServerCall::DeviceList);
+    ASSERT_FALSE(untrusted.ok());
+    EXPECT_TRUE(testing::contains(untrusted.error().message(),
+                                  " (verified against the trust file " + other + " (SSL_CERT_FILE))"))
+        << untrusted.error().message();
 }
 
 TEST_F(ServerClient, TrustAnchorsAreLoadedOnceAndAgainOnlyWhenTheirFileChanges) {

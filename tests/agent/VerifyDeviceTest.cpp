@@ -5,7 +5,9 @@
 
 #include "AgentState.hpp"
 #include "AgentTest.hpp"
+#include "CallLimits.hpp"
 #include "IdentityCommands.hpp"
+#include "ProcessHelpers.hpp"
 
 namespace certkeep {
 namespace {
@@ -56,9 +58,12 @@ TEST_F(VerifyDevice, FailuresAreFatal) {
                 "Failed to authenticate device: Get \"https://127.0.0.1:1/api/AuthDevice\": ");
 }
 
-TEST_F(VerifyDevice, AServerThatNeverAnswersIsGivenUpAfterTenSeconds) {
+// The device list has no limit of its own: the general ones end it (here
+// the whole-exchange limit, shortened to 10 s through its test-only variable).
+TEST_F(VerifyDevice, AServerThatNeverAnswersIsGivenUpByTheGeneralLimits) {
     const testing::SilentServer silent;
     testing::setEnv("SERVER_PORT", std::to_string(silent.port()));
+    const testing::ScopedEnv exchangeLimit(kTestExchangeLimitVariable, "10000");
     EXPECT_EXIT(handleVerifyDevice(), ::testing::ExitedWithCode(1),
                 // Only what both of GoogleTest's regular expression flavours know (Windows: the simple one).
                 "Failed to authenticate device: Get \"https://127.0.0.1:.+/api/AuthDevice\": .*timed out after "
