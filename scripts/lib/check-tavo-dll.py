@@ -98,7 +98,7 @@ def sections(objdump, dll):
 
 def symbols(objdump, dll, section_table):
     """Two maps of the symbols defined in the file's sections: address -> demangled
-    name (the first name at an address) and name -> address."""
+    name (the first name at an address that is not a section's) and name -> address."""
     by_address = {}
     by_name = {}
     order = list(section_table.values())
@@ -108,8 +108,12 @@ def symbols(objdump, dll, section_table):
         if not m or int(m.group(1)) < 1 or int(m.group(1)) > len(order):
             continue
         address = order[int(m.group(1)) - 1][0] + int(m.group(2), 16)
-        by_address.setdefault(address, m.group(3))
-        by_name[m.group(3)] = address
+        name = m.group(3)
+        # A section's own symbol (".text$<mangled>" of an inline function's
+        # section) gives way to the function's name at the same address.
+        if address not in by_address or (by_address[address].startswith(".") and not name.startswith(".")):
+            by_address[address] = name
+        by_name[name] = address
     return by_address, by_name
 
 
