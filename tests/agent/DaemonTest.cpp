@@ -321,13 +321,15 @@ TEST_F(Daemon, KillingTheTunnelKeeperAloneEndsTheWholeTunnelAndOneNewTunnelStart
     const std::string commandLine = testing::readFile("/proc/" + std::to_string(keeper) + "/cmdline");
     EXPECT_EQ(commandLine.substr(0, commandLine.find('\0')), "certkeep-keeper");
 
+    // Removed before the kill, so the file read next is the new tunnel's
+    // (after the kill, the new tunnel may already have written it).
+    std::filesystem::remove(work_ / "tunnel.pid");
     ASSERT_EQ(::kill(keeper, SIGKILL), 0);
     for (const pid_t pid : {tunnel, detached}) {
         EXPECT_TRUE(testing::eventually([&] { return processGone(pid); })) << "left " << pid << "\n" << daemonLog();
     }
     // The next pass starts one tunnel, alone.
     ASSERT_TRUE(testing::eventually([&] { return countInLog(" Starting stunnel...\n") == 2; })) << daemonLog();
-    std::filesystem::remove(work_ / "tunnel.pid");
     const pid_t second = tunnelPid();
     ASSERT_GT(second, 0) << daemonLog();
     EXPECT_TRUE(contains(daemonLog(), " stunnel process exited with error: signal: Killed\n")) << daemonLog();
