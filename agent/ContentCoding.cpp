@@ -4,9 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#ifdef CERTKEEP_HAVE_ZLIB
 #include <zlib.h>
-#endif
 
 #include "Format.hpp"
 
@@ -25,7 +23,6 @@ std::string lowerTrimmed(std::string_view text) {
     return out;
 }
 
-#ifdef CERTKEEP_HAVE_ZLIB
 constexpr std::string_view kBadData = "answer in the content coding %q does not decode: %s";
 constexpr std::string_view kEndsEarly = "the compressed data ends early";
 
@@ -66,9 +63,6 @@ MaybeError inflateInto(std::string& out, std::string_view data, int windowBits, 
 }
 
 bool decodable(const std::string& coding) { return coding == "gzip" || coding == "x-gzip" || coding == "deflate"; }
-#else
-bool decodable(const std::string&) { return false; }
-#endif
 
 }  // namespace
 
@@ -83,7 +77,6 @@ Expected<std::string> decodeContent(std::string_view codings, std::string_view b
     std::string data(body);
     for (auto coding = list.rbegin(); coding != list.rend(); ++coding) {
         if (!decodable(*coding)) return makeError(kUnknownCoding, {*coding});
-#ifdef CERTKEEP_HAVE_ZLIB
         std::string decoded;
         MaybeError failure;
         if (*coding == "deflate") {
@@ -94,7 +87,6 @@ Expected<std::string> decodeContent(std::string_view codings, std::string_view b
         }
         if (failure) return *failure;
         data = std::move(decoded);
-#endif
     }
     if (data.size() > maxSize) return makeError(kTooLarge, {maxSize});
     return data;

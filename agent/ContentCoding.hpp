@@ -13,8 +13,7 @@ namespace certkeep {
 // The body as sent before the codings of the Content-Encoding value were
 // applied (they are undone last first): gzip (or x-gzip), deflate (zlib data,
 // or raw deflate as some servers send it) and identity. Any other coding is
-// an error naming it (so are gzip and deflate in a build without zlib), and
-// so is a decoded body longer than maxSize (a small compressed answer may
+// an error naming it, and so is a decoded body longer than maxSize (a small compressed answer may
 // expand without bound).
 Expected<std::string> decodeContent(std::string_view codings, std::string_view body, std::size_t maxSize);
 

@@ -18,4 +18,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   python3 stunnel4 iputils-ping procps \
   softhsm2 libengine-pkcs11-openssl opensc \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
+  libz-mingw-w64-dev \
   wine64 wine32:i386 qemu-user-static dpkg-dev perl make

@@ -2,7 +2,8 @@
 # Builds the libraries the Windows builds link statically, with the MinGW-w64
 # toolchains in cmake/toolchains:
 #   i686:   GoogleTest
-#   x86_64: GoogleTest, OpenSSL and libcurl (HTTP and HTTPS only)
+#   x86_64: GoogleTest, OpenSSL and libcurl (HTTP and HTTPS only, decoding
+#           compressed answers with the static libz of libz-mingw-w64-dev)
 # GoogleTest comes from the installed googletest package; OpenSSL and curl
 # from Debian's source packages, at the versions of the installed libssl-dev
 # and libcurl4-openssl-dev. Each library lands in a folder of the cache keyed
@@ -252,7 +253,7 @@ build_curl() {  # PREFIX SOURCE TOOLCHAIN OPENSSL_PREFIX
     -DMINGW_EXTRA_FIND_ROOTS="$4" -DOPENSSL_ROOT_DIR="$4" -DOPENSSL_USE_STATIC_LIBS=ON \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF \
     -DHTTP_ONLY=ON -DCURL_USE_OPENSSL=ON -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF \
-    -DUSE_NGHTTP2=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
+    -DUSE_NGHTTP2=OFF -DCURL_ZLIB=ON -DZLIB_USE_STATIC_LIBS=ON -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
     -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
 }
 
@@ -279,9 +280,10 @@ deps_for() {  # ARCH
                  build_openssl "$triple")"
     roots+=("$openssl")
     echo "$triple openssl $openssl"
-    # curl's key names the OpenSSL it was built against.
+    # curl's key names the OpenSSL and the zlib it was built against.
     curl="$(build_from_debian_source "$triple" curl libcurl4-openssl-dev \
-              "-$(basename "$openssl")" build_curl "$toolchain" "$openssl")"
+              "-$(basename "$openssl")-zlib$(installed_version libz-mingw-w64-dev)" \
+              build_curl "$toolchain" "$openssl")"
     roots+=("$curl")
     echo "$triple curl $curl"
   fi

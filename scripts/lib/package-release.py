@@ -49,7 +49,7 @@ COMMON_LICENSES = "/usr/share/common-licenses/"
 BUNDLED = {
     "TAVO.dll": ["gcc-runtime", "mingw-w64-runtime"],
     "tavo-host.exe": ["gcc-runtime", "mingw-w64-runtime", "nlohmann-json"],
-    "certkeep.exe": ["gcc-runtime", "mingw-w64-runtime", "openssl", "curl", "nlohmann-json"],
+    "certkeep.exe": ["gcc-runtime", "mingw-w64-runtime", "openssl", "curl", "zlib", "nlohmann-json"],
     "libTAVO.so": [],
     "tavo-host": ["nlohmann-json"],
     "certkeep": ["nlohmann-json"],
@@ -176,6 +176,9 @@ class Libraries:
     def _mingw_w64_runtime(self, build):
         return self._from_installed("MinGW-w64 runtime and winpthreads", build,
                                     ["libmingwex.a", "libmingw32.a", "libwinpthread.a"])
+
+    def _zlib(self, build):
+        return self._from_installed("zlib", build, ["libz.a"])
 
     def _nlohmann_json(self, build):
         # Found through its CMake files, or (cross-built) its header.
