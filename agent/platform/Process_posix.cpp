@@ -62,8 +62,10 @@ Expected<PipeEnds> makePipe() {
 // The children that this process started, so that a child it did not start
 // (an orphan of a killed keeper, handed to the agent as a subreaper) is told
 // apart. The lock is held from the start of a child until it is recorded.
-std::mutex startedLock;
-std::vector<pid_t> started;
+// Never destroyed: a thread that waits for a child may still forget it while
+// the process exits and runs the destructors of its statics.
+std::mutex& startedLock = *new std::mutex;
+std::vector<pid_t>& started = *new std::vector<pid_t>;
 bool adoptsOrphans = false;  // under startedLock
 
 // The command line's memory, which a keeper overwrites with its name.
