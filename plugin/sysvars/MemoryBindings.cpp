@@ -33,16 +33,20 @@ using namespace element::writes;
 template <class Rule>
 struct Side {
     constexpr Side(Rule fixed) : rule(fixed) {}
-    constexpr Side(Rule (*chooser)(std::string_view name)) : choose(chooser) {}
+    constexpr Side(Rule (*chooser)(std::string_view name), bool ownOperation = false)
+        : choose(chooser), own(ownOperation) {}
     Rule For(std::string_view name) const { return choose != nullptr ? choose(name) : rule; }
 
     Rule rule = nullptr;
     Rule (*choose)(std::string_view name) = nullptr;
+    // Chooses the operation named after the memory type. A flag, since a
+    // sanitizer build cannot compare function addresses while compiling.
+    bool own = false;
 };
 
 // The device operation named after the memory type (ReadT1, WriteT1).
-constexpr Side<ElementReadRule> kOwnRead{&FindOwnRead};
-constexpr Side<ElementWriteRule> kOwnWrite{&FindOwnWrite};
+constexpr Side<ElementReadRule> kOwnRead{&FindOwnRead, true};
+constexpr Side<ElementWriteRule> kOwnWrite{&FindOwnWrite, true};
 
 // What the name hands to the device operation.
 enum class KeyFrom : std::uint8_t {
@@ -230,8 +234,8 @@ enum class Gather { All, OwnRead, OwnWrite };
 constexpr bool Gathers(const Binding& binding, Gather gather) {
     switch (gather) {
     case Gather::All: return true;
-    case Gather::OwnRead: return binding.read.choose == &FindOwnRead;
-    case Gather::OwnWrite: return binding.write.choose == &FindOwnWrite;
+    case Gather::OwnRead: return binding.read.own;
+    case Gather::OwnWrite: return binding.write.own;
     }
     return false;
 }
