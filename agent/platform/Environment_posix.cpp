@@ -51,6 +51,11 @@ void setEnvAllUnlessSet(const std::vector<std::pair<std::string, std::string>>& 
     std::memcpy(table + count, added.data(), added.size() * sizeof(char*));
     table[count + added.size()] = nullptr;
     environ = table;
+    // Held here too, so that they stay reachable when a later setenv or
+    // unsetenv gives the process another table.
+    static std::vector<void*>& kept = *new std::vector<void*>;
+    kept.insert(kept.end(), added.begin(), added.end());
+    kept.push_back(table);
 }
 
 }  // namespace certkeep::platform
