@@ -45,6 +45,14 @@ protected:
     }
     pid_t tunnelPid() { return testing::pidWrittenTo(work_ / "tunnel.pid"); }
 
+    // A tunnel program that records each start in "tunnels", and the daemon
+    // arguments that run it with no certificate to check.
+    const std::vector<std::string> kCountingTunnelArgs{"-monitoredCerts", "none.pem", "-stunnel", "t.conf"};
+    void useCountingTunnel() {
+        testing::writeScript(work_ / "tunnel", "echo $$ >> tunnels\necho $$ > tunnel.pid\nexec sleep 60\n");
+        env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
+    }
+
     // A tunnel program that starts a child in its group and one in a session
     // of its own, and waits for them.
     void useTunnelWithChildren() {
@@ -257,9 +265,8 @@ TEST_F(Daemon, APingAddressThatPingWouldMisreadFailsThePingWithItsReason) {
 
 TEST_F(Daemon, OnlyOneDaemonRunsInAFolderAndTheLockEndsWithItsHolder) {
     startHmiRuntime();
-    testing::writeScript(work_ / "tunnel", "echo $$ >> tunnels\necho $$ > tunnel.pid\nexec sleep 60\n");
-    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
-    const std::vector<std::string> args{"-monitoredCerts", "none.pem", "-stunnel", "t.conf"};
+    useCountingTunnel();
+    const std::vector<std::string>& args = kCountingTunnelArgs;
     auto first = startDaemon(args);
     const pid_t tunnel = tunnelPid();
     ASSERT_GT(tunnel, 0);
@@ -361,9 +368,8 @@ TEST_F(Daemon, ADetachedTunnelKilledByASignalIsReportedLikeAForegroundOne) {
 
 TEST_F(Daemon, ADeletedLockFileDoesNotLetASecondDaemonIn) {
     startHmiRuntime();
-    testing::writeScript(work_ / "tunnel", "echo $$ >> tunnels\necho $$ > tunnel.pid\nexec sleep 60\n");
-    env_["STUNNEL_EXE"] = (work_ / "tunnel").string();
-    const std::vector<std::string> args{"-monitoredCerts", "none.pem", "-stunnel", "t.conf"};
+    useCountingTunnel();
+    const std::vector<std::string>& args = kCountingTunnelArgs;
     auto first = startDaemon(args);
     const pid_t tunnel = tunnelPid();
     ASSERT_GT(tunnel, 0) << daemonLog();
